@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running Kelvora needs on Debian 12.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  ca-certificates cmake make g++ pkg-config libgtest-dev libgmock-dev \
+  >/dev/null

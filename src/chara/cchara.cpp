@@ -1,0 +1,68 @@
+#include "chara/cchara.h"
+
+#include "chara/decimal_text.h"
+
+namespace kelvora {
+namespace {
+
+// Grows `items` so that `index` exists, keeping what is there.
+template <class T>
+void StoreAt(std::vector<T>& items, std::int64_t index, T value) {
+  if (index < 0) index = 0;
+  if (items.size() <= static_cast<std::size_t>(index)) items.resize(index + 1);
+  items[index] = std::move(value);
+}
+
+}  // namespace
+
+void CChara::AddVote(std::u16string_view aa) {
+  std::int64_t count = FromDecimal(VoteNum);
+  StoreAt(Votes, count, std::u16string(aa));
+  VoteNum = ToDecimal(count + 1);
+}
+
+void CChara::AddTime(std::int32_t aa) {
+  std::int64_t count = FromDecimal(TimeNum);
+  StoreAt(Times, count, aa);
+  TimeNum = ToDecimal(count + 1);
+}
+
+void CChara::Translate1() {
+  // Each time counts from the first hour h with time < 3600 * h + 60 on; the tallies are the
+  // running sums of how many times start counting at each hour.
+  std::array<std::int32_t, 24> starting{};
+  std::int64_t count = FromDecimal(TimeNum);
+  for (std::int64_t j = 0; j < count && j < std::ssize(Times); ++j) {
+    std::int32_t t = Times[j];
+    std::int64_t first = t < 60 ? 0 : (static_cast<std::int64_t>(t) - 60) / 3600 + 1;
+    if (first < 24) ++starting[first];
+  }
+  std::int32_t running = 0;
+  for (int h = 0; h < 24; ++h) {
+    running += starting[h];
+    TV[h] = static_cast<std::int16_t>(running);
+  }
+}
+
+void CChara::Init() {
+  VoteNum = u"0";
+  TimeNum = u"0";
+  Votes.assign(1, std::u16string());
+}
+
+std::u16string CChara::ReadVote(std::int16_t Number) const {
+  if (Number < 0 || Number >= FromDecimal(VoteNum) || Number >= std::ssize(Votes)) return {};
+  return Votes[Number];
+}
+
+std::int32_t CChara::ReadTime(std::int16_t Number) const {
+  if (Number < 0 || Number >= FromDecimal(TimeNum) || Number >= std::ssize(Times)) return -2;
+  return Times[Number];
+}
+
+std::int16_t CChara::ReadTV(std::int16_t Number) const {
+  if (Number < 0 || Number > 23) return -2;
+  return TV[Number];
+}
+
+}  // namespace kelvora

@@ -1,0 +1,30 @@
+#include "chara/decimal_text.h"
+
+namespace kelvora {
+
+std::u16string ToDecimal(std::int64_t value) {
+  char16_t digits[24];
+  char16_t* end = digits + 24;
+  char16_t* p = end;
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  do {
+    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = u'-';
+  return std::u16string(p, end);
+}
+
+std::int64_t FromDecimal(std::u16string_view text) {
+  bool negative = !text.empty() && text[0] == u'-';
+  std::size_t i = negative ? 1 : 0;
+  if (i == text.size()) return 0;
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9' || value > (INT64_MAX - 9) / 10) return 0;
+    value = value * 10 + (text[i] - u'0');
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,38 @@
+#pragma once
+
+// kelvora-cli: a run from the command line, for batch use.
+//
+//   kelvora-cli [--yes] [INPUT [OUTPUT]]
+//
+// INPUT and OUTPUT default to graphbase.txt and goutput.txt in the current directory. The three
+// status lines go to stdout, messages and the overwrite question to stderr, all as UTF-8.
+// An existing OUTPUT is replaced with --yes; without it the user is asked (y/N) when stdin is a
+// terminal, and otherwise it is kept. Exit status: 0 finished, 1 stopped with a message,
+// 2 usage error, 3 the overwrite was declined.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/text_files.h"
+
+namespace kelvora {
+
+inline constexpr int kExitFinished = 0;
+inline constexpr int kExitStopped = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitDeclined = 3;
+
+struct CliContext {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool interactive;  // stdin is a terminal, so the question can be answered
+  std::u16string currentDirectory;
+  TextFiles& files;
+};
+
+// `args` are the arguments after the program name.
+int RunCli(const std::vector<std::string>& args, CliContext& context);
+
+}  // namespace kelvora

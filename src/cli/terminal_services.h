@@ -1,0 +1,30 @@
+#pragma once
+
+// The run's window services on a terminal: status lines to stdout, messages and the question to
+// stderr, the answer read from stdin.
+
+#include <iosfwd>
+
+#include "platform/window_services.h"
+
+namespace kelvora {
+
+enum class OverwriteAnswer { kYes, kAsk, kNo };
+
+class TerminalServices : public WindowServices {
+ public:
+  TerminalServices(std::istream& in, std::ostream& out, std::ostream& err, OverwriteAnswer answer);
+
+  void ClearStatus() override {}
+  void PrintLine(std::u16string_view text) override;
+  void ShowMessage(std::u16string_view text) override;
+  bool AskOkCancel(std::u16string_view text) override;
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+  OverwriteAnswer answer_;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,43 @@
+#include "logs/cres.h"
+
+#include "logs/post_time.h"
+
+namespace kelvora {
+
+void CRes::SetFileName(std::u16string_view Folder, std::u16string_view DKey) {
+  DatKey = DKey;
+  FileName = Folder;
+  if (FileName.empty() || FileName.back() != u'\\') FileName += u'\\';
+  FileName += DatKey;
+  FileName += u".dat";
+}
+
+LogError CRes::ReadDatFile(TextFiles& files) {
+  if (!files.FileExists(FileName)) return LogError::kMissing;
+  std::unique_ptr<TextReader> stream = files.OpenTextFile(FileName);
+  if (!stream) return LogError::kCannotOpen;
+  while (!stream->AtEndOfStream()) {
+    if (LineNum == kMaxLines) return LogError::kTooManyLines;
+    AppendLine(stream->ReadLine());
+  }
+  return stream->ok() ? LogError::kNone : LogError::kReadFailed;
+}
+
+void CRes::AppendLine(std::u16string text) {
+  Lines.resize(LineNum + 1);
+  Lines[LineNum] = std::move(text);
+  ++LineNum;
+}
+
+void CRes::Transfar() {
+  Times.resize(LineNum);
+  for (std::int16_t i = 0; i < LineNum; ++i) Times[i] = PostTime(Lines[i]);
+  Lines.assign(1, std::u16string());
+}
+
+std::int32_t CRes::ReadTime(std::int16_t Number) const {
+  if (Number < 0 || Number >= LineNum) return kNoSuchPost;
+  return Times[Number];
+}
+
+}  // namespace kelvora

@@ -1,0 +1,48 @@
+#pragma once
+
+// One bulletin-board thread: the path of its log (the folder, "\", the key, ".dat"), the log's
+// lines while it is loaded, and then the post time of every line, answered by line index.
+//
+// Use: SetFileName, ReadDatFile, Transfar, then ReadTime any number of times. ReadTime answers
+// -2 for an index outside the log, the normal answer for a vote past its end.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_files.h"
+
+namespace kelvora {
+
+enum class LogError {
+  kNone,
+  kMissing,       // no file at FileName
+  kCannotOpen,    // the file is there but cannot be opened
+  kReadFailed,    // reading stopped on an I/O error
+  kTooManyLines,  // more lines than a signed 16-bit count holds
+};
+
+class CRes {
+ public:
+  static constexpr std::int32_t kMaxLines = 32767;
+
+  std::u16string DatKey;
+  std::u16string FileName;
+
+  void Init() { LineNum = 0; }
+  //   ("C:\logs", "1072915200") and ("C:\logs\", "1072915200") -> "C:\logs\1072915200.dat"
+  void SetFileName(std::u16string_view Folder, std::u16string_view DKey);
+  LogError ReadDatFile(TextFiles& files);
+  void Transfar();
+  std::int32_t ReadTime(std::int16_t Number) const;
+
+ private:
+  void AppendLine(std::u16string text);
+
+  std::vector<std::int32_t> Times;
+  std::vector<std::u16string> Lines;
+  std::int16_t LineNum = 0;
+};
+
+}  // namespace kelvora

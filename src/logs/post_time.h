@@ -1,0 +1,26 @@
+#pragma once
+
+// The time of day of one thread-log post, from its line. A line's fields are split by "<>";
+// the third holds the date, a space, the clock and optionally a space and more:
+//   "名無し<>sage<>2004/01/01(木) 12:34:56 ID:AbCd<>本文<>"  ->  45296  (12*3600 + 34*60 + 56)
+//   "...<>2004/01/01(木) 12:34<>..."                          ->  45240  (seconds taken as 0)
+//   "あぼーん<>あぼーん<>削除されました:<>..."               ->  -1     (deleted)
+// -1 is the answer whenever the line has no usable clock: fewer than two "<>", no ":" in the
+// third field, "削除" in it, no space before the clock, no ":" in the clock, or a sum that does
+// not fit in a signed 32-bit number.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kelvora {
+
+inline constexpr std::int32_t kNoTime = -1;      // a post without a usable time
+inline constexpr std::int32_t kNoSuchPost = -2;  // an index past the end of a log
+
+std::int32_t PostTime(std::u16string_view line);
+
+// The number a text begins with, after spaces and TABs: an optional sign, ASCII digits, an
+// optional "." and more digits ("  12" -> 12, "5." -> 5, "56.5s" -> 56.5, "x1" -> 0, "" -> 0).
+double NumericValue(std::u16string_view text);
+
+}  // namespace kelvora

@@ -1,0 +1,21 @@
+#include "platform/buffered_writer.h"
+
+#include "platform/cp932.h"
+
+namespace kelvora {
+
+void BufferedWriter::Write(std::u16string_view text) {
+  AppendEncodedCp932(text, bytes_);
+}
+
+void BufferedWriter::WriteLine() {
+  bytes_ += "\r\n";
+}
+
+bool BufferedWriter::Commit() {
+  if (committed_) return false;
+  committed_ = true;
+  return Store(bytes_);
+}
+
+}  // namespace kelvora

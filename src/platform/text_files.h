@@ -1,0 +1,52 @@
+#pragma once
+
+// Text files in code page 932, as the run and the thread logs use them. Paths are texts in the
+// tool's own form, where "\" separates folders; an implementation maps them to what its
+// operating system expects when a file is opened.
+//
+// Reading: lines end at CR LF, LF or a lone CR; a final line break does not start another, empty
+// line ("a\nb\n" is two lines, "" is none).
+// Writing: the table is written to a new file beside the target and only replaces the target on
+// Commit, so a run that stops early, or a process that dies mid-write, leaves the old file as it
+// was; a writer dropped without Commit removes what it wrote.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kelvora {
+
+class TextReader {
+ public:
+  virtual ~TextReader() = default;
+  virtual bool AtEndOfStream() = 0;
+  // The next line without its line break, decoded. Only call while !AtEndOfStream().
+  virtual std::u16string ReadLine() = 0;
+  // False once reading the file has failed (an I/O error); lines read so far are incomplete.
+  virtual bool ok() const = 0;
+};
+
+class TextWriter {
+ public:
+  virtual ~TextWriter() = default;
+  virtual void Write(std::u16string_view text) = 0;
+  virtual void WriteLine() = 0;  // CR LF
+  // Puts everything written in place of the target file. False when that failed, in which case
+  // the target is untouched.
+  virtual bool Commit() = 0;
+};
+
+class TextFiles {
+ public:
+  virtual ~TextFiles() = default;
+  // A regular file (a link is followed) is at the path; a folder there does not count.
+  virtual bool FileExists(std::u16string_view path) = 0;
+  // Both paths name one existing file (the same file by identity, through links too).
+  virtual bool SameFile(std::u16string_view a, std::u16string_view b) = 0;
+  // Opens an existing file for reading; never creates one. Null when it cannot be opened.
+  virtual std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path) = 0;
+  // Starts a file that will replace any file at the path on Commit. Null when it cannot be made.
+  virtual std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path) = 0;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,51 @@
+#pragma once
+
+// The lines of a control file, one helper per kind of line. The file is:
+//   logs                                  folder of the thread logs ("/" or "\")
+//   第1回 人気投票                         title, shown when the run ends
+//   1072915200 1073001600                  thread keys, cut at every single space
+//   ■キャラクター春野さくら　12票          character line: the name starts at the 8th character
+//   1072915200-5, 1073001600-12,           vote line: every piece before the last ", " is a vote
+//   以上                                   the last line is never read
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvora {
+
+//   "a b" -> {"a", "b"}   "a  b" -> {"a", "", "b"}   "" -> {""}
+std::vector<std::u16string> SplitKeys(std::u16string_view line);
+
+bool IsCharacterLine(std::u16string_view line);  // holds "キャラクター" anywhere
+bool IsVoteLine(std::u16string_view line);       // holds ", " (and is no character line)
+
+// From the 8th character up to the first "　" at or after it, or to the end of the line;
+// empty for a line of fewer than 8 characters.
+std::u16string_view CharacterName(std::u16string_view line);
+
+// Calls `vote` with every piece before the last ", ", in order, while it returns true:
+//   "a, b, c" -> "a", "b"     "a, , " -> "a", ""     "a" -> nothing
+template <class Visit>
+bool ForEachVote(std::u16string_view line, Visit vote) {
+  for (std::size_t at = line.find(u", "); at != std::u16string_view::npos; at = line.find(u", ")) {
+    if (!vote(line.substr(0, at))) return false;
+    line.remove_prefix(at + 2);
+  }
+  return true;
+}
+
+struct VoteParts {
+  std::u16string_view key;    // before the first "-"
+  std::u16string_view index;  // after it
+};
+// Empty when the vote has no "-".
+std::optional<VoteParts> SplitVote(std::u16string_view vote);
+
+// The post index of a vote: ASCII digits with spaces and TABs allowed at both ends, at most
+// 32767 ("12" -> 12, " 007\t" -> 7); empty for anything else ("-1", "1e3", "", "40000").
+std::optional<std::int16_t> ParsePostIndex(std::u16string_view text);
+
+}  // namespace kelvora

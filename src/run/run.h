@@ -1,0 +1,31 @@
+#pragma once
+
+// One run: reads the control file, loads every thread log it names, gives each character the
+// post time of each of its votes, and writes the table of the 24 hourly cumulative tallies:
+//   Charactor<TAB>春野さくら<TAB>秋月かえで
+//   0:00<TAB>3<TAB>0
+//   ...
+//   23:00<TAB>41<TAB>17
+// (CP932, CR LF after every row). When the run ends it prints the log folder, the title and
+// "終了しました" in the status box.
+//
+// A run that stops shows why in a message and leaves the old table exactly as it was: the new
+// table replaces it only after everything has succeeded.
+
+#include <string_view>
+
+#include "platform/text_files.h"
+#include "platform/window_services.h"
+
+namespace kelvora {
+
+enum class RunOutcome {
+  kFinished,  // the table is written and the status lines are shown
+  kStopped,   // a message said why; nothing was written
+  kDeclined,  // the user chose not to replace the existing table
+};
+
+RunOutcome Run(std::u16string_view inputPath, std::u16string_view outputPath,
+               WindowServices& window, TextFiles& files);
+
+}  // namespace kelvora

@@ -1,0 +1,225 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/memory_text_files.h"
+#include "support/poll.h"
+#include "support/temp_dir.h"
+
+namespace kelvora {
+namespace {
+
+using testing::File;
+using testing::Post;
+using testing::TempDir;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest() {
+    files.Put(u"/poll/graphbase.txt",
+              File({"/poll/logs", "第1回", "1", "■キャラクター春野", "1-0, ", ""}));
+    files.Put(u"/poll/logs/1.dat", File({Post(1, 0, 0)}));
+  }
+
+  CliRun Cli(const std::vector<std::string>& args, bool interactive = false,
+             const std::string& typed = "") {
+    std::istringstream in(typed);
+    std::ostringstream out, err;
+    CliContext context{in, out, err, interactive, u"/poll", files};
+    int status = RunCli(args, context);
+    return {status, out.str(), err.str()};
+  }
+
+  MemoryTextFiles files;
+};
+
+TEST_F(CliTest, RunsOnTheDefaultPathsOfTheCurrentDirectory) {
+  CliRun run = Cli({});
+  EXPECT_EQ(run.status, kExitFinished);
+  EXPECT_EQ(run.out, "\\poll\\logs\n第1回\n終了しました\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(files.FileExists(u"/poll/goutput.txt"));
+}
+
+TEST_F(CliTest, TakesInputAndOutputPaths) {
+  CliRun run = Cli({"/poll/graphbase.txt", "/poll/表.txt"});
+  EXPECT_EQ(run.status, kExitFinished);
+  EXPECT_TRUE(files.FileExists(u"/poll/表.txt"));
+  EXPECT_FALSE(files.FileExists(u"/poll/goutput.txt"));
+}
+
+TEST_F(CliTest, StopsWithTheMessageOnStderr) {
+  CliRun run = Cli({"/poll/none.txt"});
+  EXPECT_EQ(run.status, kExitStopped);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Input file が存在しません\n");
+}
+
+TEST_F(CliTest, ExistingTableIsReplacedOnlyWhenTheUserAgrees) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool interactive;
+    std::string typed;
+    int status;
+  };
+  const Case cases[] = {
+      {"Yes", {"--yes"}, false, "", kExitFinished},
+      {"ShortYes", {"-y"}, false, "", kExitFinished},
+      {"NoTerminal", {}, false, "y\n", kExitDeclined},
+      {"TypedY", {}, true, "y\n", kExitFinished},
+      {"TypedN", {}, true, "n\n", kExitDeclined},
+      {"JustEnter", {}, true, "\n", kExitDeclined},
+      {"EndOfInput", {}, true, "", kExitDeclined},
+  };
+  for (const Case& c : cases) {
+    files.Put(u"/poll/goutput.txt", "OLD");
+    CliRun run = Cli(c.args, c.interactive, c.typed);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(files.Get(u"/poll/goutput.txt") == "OLD", c.status == kExitDeclined) << c.name;
+    bool asked =
+        run.err.find("Output file は存在しますが、そのまま実行しますか？") != std::string::npos;
+    EXPECT_EQ(asked, c.args.empty()) << c.name;
+    EXPECT_EQ(run.out.empty(), c.status == kExitDeclined) << c.name;
+  }
+}
+
+TEST_F(CliTest, UsageErrors) {
+  const std::vector<std::string> cases[] = {
+      {"--frobnicate"}, {"-x", "a"}, {"a", "b", "c"}, {"--yes", "a", "b", "c"}};
+  for (const auto& args : cases) {
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.status, kExitUsage) << args[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Usage: kelvora-cli [--yes] [INPUT [OUTPUT]]"), std::string::npos);
+  }
+  EXPECT_FALSE(files.FileExists(u"/poll/goutput.txt"));
+}
+
+TEST_F(CliTest, HelpVersionAndDoubleDash) {
+  CliRun help = Cli({"--help"});
+  EXPECT_EQ(help.status, kExitFinished);
+  EXPECT_EQ(help.out.rfind("Usage: kelvora-cli", 0), 0u);
+  EXPECT_EQ(Cli({"-h"}).out, help.out);
+  CliRun version = Cli({"--version"});
+  EXPECT_EQ(version.status, kExitFinished);
+  EXPECT_EQ(version.out.rfind("kelvora-cli ", 0), 0u);
+
+  files.Put(u"-odd.txt", files.Get(u"/poll/graphbase.txt").value());
+  EXPECT_EQ(Cli({"--", "-odd.txt", "/poll/out.txt"}).status, kExitFinished);
+  EXPECT_TRUE(files.FileExists(u"/poll/out.txt"));
+}
+
+// The real executable on real files: the bundled sample and the stops that only a file system
+// shows. Each Sample is a fresh copy of examples/ without its table; the program runs in it with
+// stdin from /dev/null.
+struct Sample {
+  Sample() {
+    std::filesystem::copy(KELVORA_EXAMPLES_DIR, dir.path() / "sample",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir.path() / "sample" / "goutput.txt");
+  }
+
+  CliRun Cli(const std::string& args) const {
+    std::string command = "cd '" + dir / "sample" + "' && '" + KELVORA_CLI_PATH + "' " + args +
+                          " </dev/null >'" + dir / "out" + "' 2>'" + dir / "err" + "'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out"), dir.Read("err")};
+  }
+  std::filesystem::path operator/(const std::string& name) const {
+    return dir.path() / "sample" / name;
+  }
+  std::string Table() const { return dir.Read("sample/goutput.txt"); }
+  std::size_t Files() const {
+    return std::distance(std::filesystem::directory_iterator(dir.path() / "sample"), {});
+  }
+
+  TempDir dir;
+};
+
+TEST(CliProcess, TalliesTheBundledSampleByteForByte) {
+  Sample sample;
+  CliRun run = sample.Cli("");
+  EXPECT_EQ(run.status, kExitFinished) << run.err;
+  EXPECT_EQ(run.out, "logs\n第3回 学園キャラクター人気投票 (2004/01/01)\n終了しました\n");
+  EXPECT_EQ(run.err, "");
+  std::ifstream expected(std::string(KELVORA_EXAMPLES_DIR) + "/expected/goutput.txt",
+                         std::ios::binary);
+  EXPECT_EQ(sample.Table(), std::string(std::istreambuf_iterator<char>(expected), {}));
+}
+
+TEST(CliProcess, ExistingTableWithoutYesIsKept) {
+  Sample sample;
+  sample.dir.Write("sample/goutput.txt", "OLD");
+  std::size_t before = sample.Files();
+  CliRun run = sample.Cli("");
+  EXPECT_EQ(run.status, kExitDeclined);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(sample.Table(), "OLD");
+  EXPECT_EQ(sample.Files(), before);
+  EXPECT_EQ(sample.Cli("--yes").status, kExitFinished);
+  EXPECT_NE(sample.Table(), "OLD");
+}
+
+TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const Sample&)> arrange;
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"OutputIsAFolder", [](const Sample& s) { fs::create_directory(s / "folder"); },
+       "--yes graphbase.txt folder", "Output file を作成できません\nファイル: folder\n"},
+      {"HardLinkToTheInput",
+       [](const Sample& s) { fs::create_hard_link(s / "graphbase.txt", s / "goutput.txt"); },
+       "--yes", "Input file と Output file が同じファイルです"},
+      {"SymbolicLinkToTheInput",
+       [](const Sample& s) { fs::create_symlink("graphbase.txt", s / "goutput.txt"); }, "--yes",
+       "Input file と Output file が同じファイルです"},
+      {"LogIsAFolder",
+       [](const Sample& s) {
+         s.dir.Write("sample/goutput.txt", "OLD");
+         fs::remove(s / "logs/1072969200.dat");
+         fs::create_directory(s / "logs/1072969200.dat");
+       },
+       "--yes", "スレッドログが存在しません\nファイル: logs\\1072969200.dat\n"},
+      {"InputMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
+       "--yes none.txt", "Input file が存在しません\n"},
+  };
+  for (const Case& c : cases) {
+    Sample sample;
+    c.arrange(sample);
+    std::string before = sample.Table();
+    std::size_t files = sample.Files();
+    CliRun run = sample.Cli(c.args);
+    EXPECT_EQ(run.status, kExitStopped) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << c.name << ": " << run.err;
+    EXPECT_EQ(sample.Table(), before) << c.name;
+    EXPECT_EQ(sample.Files(), files) << c.name;
+  }
+}
+
+TEST(CliProcess, UsageErrorExitsWithTwo) {
+  Sample sample;
+  CliRun run = sample.Cli("--bogus");
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("unknown option: --bogus"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvora

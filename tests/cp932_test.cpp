@@ -1,0 +1,95 @@
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/utf8.h"
+
+namespace kelvora {
+namespace {
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::u16string text;
+};
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, DecodesAsWindowsCodePage932) {
+  EXPECT_EQ(DecodeCp932(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeTest,
+    ::testing::Values(DecodeCase{"Ascii", "abc<>12:34", u"abc<>12:34"},
+                      DecodeCase{"BackslashIsBackslash", "C:\\logs", u"C:\\logs"},
+                      DecodeCase{"WaveDashIsFullwidthTilde", "\x81\x60", u"\uFF5E"},
+                      DecodeCase{"Kana", "\x82\xA0\x83\x4C", u"あキ"},
+                      DecodeCase{"HalfwidthKana", "\xB1", u"\uFF71"},
+                      DecodeCase{"IdeographicSpace", "\x81\x40", u"　"},
+                      DecodeCase{"NecSpecial", "\x87\x40", u"①"},
+                      DecodeCase{"Deleted", "\x8D\xED\x8F\x9C", u"削除"},
+                      DecodeCase{"LeadThenAsciiGoesOnAtNextByte", "\x82<>", u"\uFFFD<>"},
+                      DecodeCase{"LoneLeadAtEnd", "a\x82", u"a\uFFFD"},
+                      DecodeCase{"InvalidTrailByte",
+                                 "\x81\x7F"
+                                 "b",
+                                 u"\uFFFD\u007Fb"},
+                      DecodeCase{"NeverALeadByte", "\xA0x", u"\uFFFDx"},
+                      DecodeCase{"NulKept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EncodeCase {
+  const char* name;
+  std::u16string text;
+  std::string bytes;
+};
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeTest, EncodesAndMarksWhatCannotBeWritten) {
+  EXPECT_EQ(EncodeCp932(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodeTest,
+                         ::testing::Values(EncodeCase{"Ascii", u"0:00\t12", "0:00\t12"},
+                                           EncodeCase{"Japanese", u"春野さくら",
+                                                      "\x8F\x74\x96\xEC\x82\xB3\x82\xAD\x82\xE7"},
+                                           EncodeCase{"FullwidthTilde", u"\uFF5E", "\x81\x60"},
+                                           EncodeCase{"NotInCodePage", u"a\u00E9b", "a?b"},
+                                           EncodeCase{"Replacement", u"\uFFFD", "?"},
+                                           EncodeCase{"SurrogatePairIsOneCharacter",
+                                                      u"x\U0001F600y", "x?y"},
+                                           EncodeCase{"LoneSurrogate", u"x\xD800", "x?"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp932, EveryDecodedCharacterEncodesBackToItsBytes) {
+  // Over all one- and two-byte sequences: what decodes to a real character must encode to a
+  // sequence that decodes to the same character (code page 932 has duplicate codes).
+  for (int lead = 0; lead < 256; ++lead) {
+    for (int trail = 0; trail < 256; ++trail) {
+      std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      std::u16string text = DecodeCp932(bytes);
+      if (text.find(u'\uFFFD') != std::u16string::npos) continue;
+      ASSERT_EQ(DecodeCp932(EncodeCp932(text)), text) << lead << " " << trail;
+    }
+  }
+}
+
+TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {
+  EXPECT_EQ(ToUtf8(u"キャラ\U0001F600"), "キャラ\xF0\x9F\x98\x80");
+  EXPECT_EQ(FromUtf8("キャラ\xF0\x9F\x98\x80"), u"キャラ\U0001F600");
+  EXPECT_EQ(FromUtf8("a\xFF"
+                     "b\xC0\xAF"),
+            u"a\uFFFDb\uFFFD\uFFFD");
+  EXPECT_EQ(ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace kelvora
