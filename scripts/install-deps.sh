@@ -7,4 +7,5 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   ca-certificates cmake make g++ pkg-config libgtest-dev libgmock-dev \
+  qt6-base-dev fonts-noto-cjk \
   >/dev/null

@@ -1,0 +1,117 @@
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/default_paths.h"
+#include "run/run.h"
+#include "ui/dialogs.h"
+#include "ui/form_services.h"
+#include "ui/status_box.h"
+
+namespace kelvora {
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+
+QString ToQString(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <class T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProcess, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      files_(files),
+      exitProcess_(exitProcess ? std::move(exitProcess) : [] { QCoreApplication::exit(0); }) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Kelvora"));
+
+  Label1 = Named(new QLabel(QStringLiteral("Input file"), this), "Label1");
+  TextInput = Named(new QLineEdit(this), "TextInput");
+  Command1 = Named(new QPushButton(QStringLiteral("選択"), this), "Command1");
+  Label2 = Named(new QLabel(QStringLiteral("Output file"), this), "Label2");
+  TextOutput = Named(new QLineEdit(this), "TextOutput");
+  Command2 = Named(new QPushButton(QStringLiteral("選択"), this), "Command2");
+  CommandExecute = Named(new QPushButton(QStringLiteral("実行"), this), "CommandExecute");
+  Command3 = Named(new QPushButton(QStringLiteral("終了"), this), "Command3");
+  Line1 = Named(new QFrame(this), "Line1");
+  Line1->setFrameShape(QFrame::HLine);
+  Line1->setFrameShadow(QFrame::Sunken);
+  Picture1 = Named(new StatusBox(this), "Picture1");
+
+  Label1->setGeometry(Twips(120, 120, 1695, 255));
+  TextInput->setGeometry(Twips(120, 360, 3495, 270));
+  Command1->setGeometry(Twips(3720, 360, 855, 255));
+  Label2->setGeometry(Twips(120, 840, 1815, 255));
+  TextOutput->setGeometry(Twips(120, 1080, 3495, 270));
+  Command2->setGeometry(Twips(3720, 1080, 855, 255));
+  CommandExecute->setGeometry(Twips(480, 1560, 1575, 375));
+  Command3->setGeometry(Twips(2520, 1560, 1575, 375));
+  // The line runs from (120, 2160) to (4560, 2160); the frame is centred on it.
+  QRect line = Twips(120, 2160, 4440, 0);
+  Line1->setGeometry(line.left(), line.top() - 1, line.width(), 3);
+  Picture1->setGeometry(Twips(120, 2280, 4455, 2175));
+  setFixedSize(Twips(0, 0, 4665, 4575).size());
+
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+  connect(CommandExecute, &QPushButton::clicked, this, &Form1::CommandExecute_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+
+  Form_Load();
+}
+
+QRect Form1::Twips(int left, int top, int width, int height) const {
+  const int dpiX = logicalDpiX();
+  const int dpiY = logicalDpiY();
+  auto x = [&](int twips) { return (twips * dpiX + kTwipsPerInch / 2) / kTwipsPerInch; };
+  auto y = [&](int twips) { return (twips * dpiY + kTwipsPerInch / 2) / kTwipsPerInch; };
+  return QRect(x(left), y(top), x(width), y(height));
+}
+
+void Form1::Form_Load() {
+  const std::u16string directory = CurrentDirectory();
+  TextInput->setText(ToQString(DefaultInputPath(directory)));
+  TextOutput->setText(ToQString(DefaultOutputPath(directory)));
+}
+
+void Form1::Command1_Click() {
+  PickFile(TextInput);
+}
+
+void Form1::Command2_Click() {
+  PickFile(TextOutput);
+}
+
+void Form1::PickFile(QLineEdit* box) {
+  const QStringList filters = {QStringLiteral("すべてのファイル (*.*)"),
+                               QStringLiteral("テキスト ファイル (*.txt)")};
+  std::optional<QString> file = dialogs_.OpenFile(this, lastPicked_, filters, filters[1]);
+  if (!file) return;  // cancelled: the box keeps its text
+  lastPicked_ = *file;
+  box->setText(*file);
+}
+
+void Form1::CommandExecute_Click() {
+  FormServices services(this, Picture1, dialogs_);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Run(TextInput->text().toStdU16String(), TextOutput->text().toStdU16String(), services, files_);
+  QApplication::restoreOverrideCursor();
+}
+
+void Form1::Command3_Click() {
+  exitProcess_();
+}
+
+}  // namespace kelvora

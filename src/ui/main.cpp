@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "platform/posix_text_files.h"
+#include "ui/dialogs.h"
+#include "ui/form1.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kelvora"));
+  kelvora::QtDialogs dialogs;
+  kelvora::PosixTextFiles files;
+  kelvora::Form1 form(dialogs, files);
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,282 @@
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <filesystem>
+
+#include "platform/posix_text_files.h"
+#include "ui/dialogs.h"
+#include "ui/status_box.h"
+
+namespace kelvora {
+namespace {
+
+// Answers the window's boxes from a script and records what they were asked.
+class FakeDialogs : public Dialogs {
+ public:
+  struct Pick {
+    QString startFile;
+    QStringList filters;
+    QString selectedFilter;
+  };
+
+  std::optional<QString> OpenFile(QWidget*, const QString& startFile, const QStringList& filters,
+                                  const QString& selectedFilter) override {
+    picks.push_back({startFile, filters, selectedFilter});
+    std::optional<QString> answer = pickAnswers.front();
+    pickAnswers.pop_front();
+    return answer;
+  }
+  void Message(QWidget*, const QString& text) override { messages.append(text); }
+  bool Question(QWidget*, const QString& text) override {
+    questions.append(text);
+    return answerOk;
+  }
+
+  std::deque<std::optional<QString>> pickAnswers;
+  bool answerOk = true;
+  std::vector<Pick> picks;
+  QStringList messages;
+  QStringList questions;
+};
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  // A copy of the bundled sample, without a table, with the window's paths pointing into it.
+  // The sample names its log folder relative to the current directory, so the test works there.
+  struct Sample {
+    Sample() : previous(QDir::currentPath()) {}
+    ~Sample() { QDir::setCurrent(previous); }
+    QString previous;
+    QTemporaryDir dir;
+    QString input() const { return dir.filePath(QStringLiteral("graphbase.txt")); }
+    QString output() const { return dir.filePath(QStringLiteral("goutput.txt")); }
+  };
+  void Load(Sample& sample, Form1& form) {
+    std::filesystem::copy(KELVORA_EXAMPLES_DIR, sample.dir.path().toStdString(),
+                          std::filesystem::copy_options::recursive);
+    QFile::remove(sample.output());
+    QDir::setCurrent(sample.dir.path());
+    form.TextInput->setText(sample.input());
+    form.TextOutput->setText(sample.output());
+  }
+
+  FakeDialogs dialogs;
+  PosixTextFiles files;
+
+ private slots:
+  void init() { dialogs = FakeDialogs(); }
+
+  void defaultsArePathsInTheCurrentDirectory() {
+    Form1 form(dialogs, files);
+    QCOMPARE(form.TextInput->text(), QDir::currentPath() + QStringLiteral("/graphbase.txt"));
+    QCOMPARE(form.TextOutput->text(), QDir::currentPath() + QStringLiteral("/goutput.txt"));
+    QVERIFY(form.Picture1->Lines().isEmpty());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kelvora"));
+  }
+
+  void controlsHaveTheirNamesCaptionsAndPlaces_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+    auto row = [](const char* name, const char* caption, QRect twips) {
+      QTest::newRow(name) << QString::fromUtf8(caption) << twips;
+    };
+    row("Label1", "Input file", QRect(120, 120, 1695, 255));
+    row("TextInput", "", QRect(120, 360, 3495, 270));
+    row("Command1", "選択", QRect(3720, 360, 855, 255));
+    row("Label2", "Output file", QRect(120, 840, 1815, 255));
+    row("TextOutput", "", QRect(120, 1080, 3495, 270));
+    row("Command2", "選択", QRect(3720, 1080, 855, 255));
+    row("CommandExecute", "実行", QRect(480, 1560, 1575, 375));
+    row("Command3", "終了", QRect(2520, 1560, 1575, 375));
+    row("Picture1", "", QRect(120, 2280, 4455, 2175));
+  }
+
+  void controlsHaveTheirNamesCaptionsAndPlaces() {
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    Form1 form(dialogs, files);
+    QWidget* control = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    if (auto* label = qobject_cast<QLabel*>(control)) QCOMPARE(label->text(), caption);
+    if (auto* button = qobject_cast<QPushButton*>(control)) QCOMPARE(button->text(), caption);
+    if (form.logicalDpiX() != 96 || form.logicalDpiY() != 96) QSKIP("the screen is not 96 DPI");
+    QCOMPARE(control->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+  }
+
+  void windowAndLineAtNinetySixDpi() {
+    Form1 form(dialogs, files);
+    if (form.logicalDpiX() != 96 || form.logicalDpiY() != 96) QSKIP("the screen is not 96 DPI");
+    QCOMPARE(form.size(), QSize(311, 305));
+    QCOMPARE(form.minimumSize(), form.maximumSize());  // not resizable
+    QFrame* line = form.findChild<QFrame*>(QStringLiteral("Line1"));
+    QVERIFY(line);
+    QCOMPARE(line->frameShape(), QFrame::HLine);
+    QCOMPARE(line->geometry().left(), 8);
+    QCOMPARE(line->geometry().right(), 303);  // to x = 4560 twips = 304 px, exclusive
+    QCOMPARE(line->geometry().center().y(), 144);
+  }
+
+  void runPrintsTheCompletionLinesAndWritesTheTable() {
+    Form1 form(dialogs, files);
+    Sample sample;
+    Load(sample, form);
+    form.Picture1->Print(QStringLiteral("from before"));
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QLatin1Char('\n'))));
+    const QStringList done = {QStringLiteral("logs"),
+                              QStringLiteral("第3回 学園キャラクター人気投票 (2004/01/01)"),
+                              QStringLiteral("終了しました")};
+    QCOMPARE(form.Picture1->Lines(), done);
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(ReadFile(sample.output()),
+             ReadFile(QStringLiteral(KELVORA_EXAMPLES_DIR "/expected/goutput.txt")));
+
+    // Again: the table now exists, so the run asks first, then clears the box and prints anew.
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QCOMPARE(dialogs.questions,
+             QStringList{QStringLiteral("Output file は存在しますが、そのまま実行しますか？")});
+    QCOMPARE(form.Picture1->Lines(), done);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void missingInputShowsTheMessageAndLeavesTheBoxEmpty() {
+    Form1 form(dialogs, files);
+    Sample sample;
+    Load(sample, form);
+    form.TextInput->setText(sample.dir.filePath(QStringLiteral("none.txt")));
+    form.Picture1->Print(QStringLiteral("from before"));
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Input file が存在しません")});
+    QVERIFY(form.Picture1->Lines().isEmpty());
+    QVERIFY(!QFile::exists(sample.output()));
+  }
+
+  void existingTableIsReplacedOnlyOnOk() {
+    for (bool ok : {false, true}) {
+      Form1 form(dialogs, files);
+      Sample sample;
+      Load(sample, form);
+      WriteFile(sample.output(), "OLD");
+      dialogs.answerOk = ok;
+      QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+      QCOMPARE(ReadFile(sample.output()) == "OLD", !ok);
+      QCOMPARE(form.Picture1->Lines().size(), ok ? 3 : 0);
+      QVERIFY(dialogs.messages.isEmpty());
+    }
+  }
+
+  void pickButtonsOpenTheFileDialog() {
+    Form1 form(dialogs, files);
+    const QString input = form.TextInput->text();
+    const QString output = form.TextOutput->text();
+    dialogs.pickAnswers = {std::nullopt, QStringLiteral("/data/poll.txt"),
+                           QStringLiteral("/data/table.txt")};
+
+    QTest::mouseClick(form.Command1, Qt::LeftButton);  // cancelled
+    QCOMPARE(form.TextInput->text(), input);
+    QVERIFY(dialogs.messages.isEmpty());
+
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    QCOMPARE(form.TextInput->text(), QStringLiteral("/data/poll.txt"));
+    QCOMPARE(form.TextOutput->text(), output);
+
+    QTest::mouseClick(form.Command2, Qt::LeftButton);
+    QCOMPARE(form.TextOutput->text(), QStringLiteral("/data/table.txt"));
+
+    QCOMPARE(dialogs.picks.size(), size_t{3});
+    const QStringList filters = {QStringLiteral("すべてのファイル (*.*)"),
+                                 QStringLiteral("テキスト ファイル (*.txt)")};
+    for (const FakeDialogs::Pick& pick : dialogs.picks) {
+      QCOMPARE(pick.filters, filters);
+      QCOMPARE(pick.selectedFilter, filters[1]);
+    }
+    QCOMPARE(dialogs.picks[1].startFile, QString());
+    QCOMPARE(dialogs.picks[2].startFile, QStringLiteral("/data/poll.txt"));  // the last pick
+  }
+
+  void exitButtonEndsTheProcess() {
+    int exits = 0;
+    Form1 form(dialogs, files, [&] { ++exits; });
+    QTest::mouseClick(form.Command3, Qt::LeftButton);
+    QCOMPARE(exits, 1);
+  }
+
+  void statusBoxKeepsLinesAndClipsPastTheBottom() {
+    Form1 form(dialogs, files);
+    for (int i = 0; i < 100; ++i) form.Picture1->Print(QString::number(i));
+    QImage image = form.Picture1->grab().toImage();  // painting past the edge is clipped
+    QCOMPARE(image.size(), form.Picture1->size() * form.devicePixelRatio());
+    QCOMPARE(form.Picture1->Lines().size(), 100);
+    form.Picture1->Clear();
+    QVERIFY(form.Picture1->Lines().isEmpty());
+  }
+
+  void realMessageBoxesAreTitledAndAnswered() {
+    QtDialogs real;
+    struct Seen {
+      QString title, text;
+      QMessageBox::Icon icon = QMessageBox::Warning;
+      QMessageBox::StandardButtons buttons;
+    } seen;
+    // Looks at the box once it is up, then presses `button` (or closes the box).
+    auto answer = [&](QMessageBox::StandardButton button) {
+      QTimer::singleShot(0, [&seen, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        if (button == QMessageBox::NoButton) {
+          box->reject();
+        } else {
+          box->button(button)->click();
+        }
+      });
+    };
+
+    answer(QMessageBox::Ok);
+    real.Message(nullptr, QStringLiteral("Input file が存在しません"));
+    QCOMPARE(seen.title, QStringLiteral("Kelvora"));
+    QCOMPARE(seen.text, QStringLiteral("Input file が存在しません"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    answer(QMessageBox::Ok);
+    QVERIFY(real.Question(nullptr, QStringLiteral("q")));
+    QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    answer(QMessageBox::Cancel);
+    QVERIFY(!real.Question(nullptr, QStringLiteral("q")));
+    answer(QMessageBox::NoButton);
+    QVERIFY(!real.Question(nullptr, QStringLiteral("q")));  // closing the box is Cancel
+  }
+};
+
+}  // namespace kelvora
+
+QTEST_MAIN(kelvora::Form1Test)
+#include "form1_test.moc"
