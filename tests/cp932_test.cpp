@@ -1,6 +1,9 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
 
 #include "platform/utf8.h"
 
@@ -80,6 +83,69 @@ TEST(Cp932, EveryDecodedCharacterEncodesBackToItsBytes) {
       ASSERT_EQ(DecodeCp932(EncodeCp932(text)), text) << lead << " " << trail;
     }
   }
+}
+
+// The reference: iconv itself, one character at a time, a bad byte giving U+FFFD.
+std::u16string IconvDecode(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-16LE", "CP932");
+  std::u16string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    bool done = false;
+    for (std::size_t length = 1; length <= 2 && i + length <= bytes.size() && !done; ++length) {
+      char16_t unit = 0;
+      char* in = const_cast<char*>(bytes.data() + i);
+      std::size_t inLeft = length, outLeft = 2;
+      char* outPtr = reinterpret_cast<char*>(&unit);
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+      if (r != static_cast<std::size_t>(-1) && inLeft == 0 && outLeft == 0) {
+        out += unit;
+        i += length;
+        done = true;
+      } else if (errno != EINVAL) {
+        break;
+      }
+    }
+    if (!done) {
+      out += u'\uFFFD';
+      ++i;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+TEST(Cp932, DecodesEveryByteSequenceAsIconvDoes) {
+  // Every pair of bytes, alone and behind ASCII of every length of the fast path's chunks.
+  for (int lead = 0; lead < 256; ++lead) {
+    for (int trail = 0; trail < 256; ++trail) {
+      std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      ASSERT_EQ(DecodeCp932(pair), IconvDecode(pair)) << lead << " " << trail;
+      if (trail % 37 == 0) {
+        for (std::size_t prefix = 0; prefix < 17; ++prefix) {
+          std::string bytes = std::string(prefix, 'a') + pair + "<>" + pair + "0123456789";
+          ASSERT_EQ(DecodeCp932(bytes), IconvDecode(bytes)) << lead << " " << trail;
+        }
+      }
+    }
+  }
+}
+
+TEST(Cp932, EncodesEveryUnitAsIconvDoes) {
+  iconv_t cd = iconv_open("CP932", "UTF-16LE");
+  for (int u = 1; u < 0x10000; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    char16_t unit = static_cast<char16_t>(u);
+    char bytes[4];
+    char* in = reinterpret_cast<char*>(&unit);
+    char* out = bytes;
+    std::size_t inLeft = 2, outLeft = sizeof bytes;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    bool ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    std::string expected = ok ? std::string(bytes, out) : "?";
+    ASSERT_EQ(EncodeCp932(std::u16string(1, unit)), expected) << u;
+  }
+  iconv_close(cd);
 }
 
 TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {

@@ -1,0 +1,93 @@
+// Code page 932 through tables generated at build time from iconv's "CP932" mapping (the
+// Windows one: 0x5C is "\", 0x8160 is U+FF5E): one lookup per character, nothing to load.
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/cp932.h"
+
+namespace kelvora {
+namespace {
+
+#include "cp932_tables.inc"
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::uint16_t kUnencodable = 0xFFFF;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+bool IsHighSurrogate(char16_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+}  // namespace
+
+void AppendDecodedCp932(std::string_view bytes, std::u16string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());  // never more units than bytes
+  char16_t* dst = out.data() + start;
+  const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII, eight bytes at a time: they are the same characters in code page 932.
+    while (i + 8 <= n) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, src + i, 8);
+      if (chunk & kHighBits) break;
+      for (int k = 0; k < 8; ++k) dst[k] = src[i + k];
+      dst += 8;
+      i += 8;
+    }
+    if (i == n) break;
+    const unsigned char b = src[i];
+    if (b < 0x80) {
+      *dst++ = b;
+      ++i;
+    } else if (kSingle[b] != 0) {
+      *dst++ = kSingle[b];
+      ++i;
+    } else if (kLead[b] && i + 1 < n && kPair[(b << 8) | src[i + 1]] != 0) {
+      *dst++ = kPair[(b << 8) | src[i + 1]];
+      i += 2;
+    } else {
+      *dst++ = kReplacement;  // and go on with the very next byte
+      ++i;
+    }
+  }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+}
+
+std::u16string DecodeCp932(std::string_view bytes) {
+  std::u16string out;
+  AppendDecodedCp932(bytes, out);
+  return out;
+}
+
+void AppendEncodedCp932(std::u16string_view text, std::string& out) {
+  out.reserve(out.size() + text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    const std::uint16_t code = kEncode[u];
+    if (code == kUnencodable) {
+      // One "?" for a character outside the code page; a surrogate pair is one character.
+      if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+      out += '?';
+    } else if (code < 0x100) {
+      out += static_cast<char>(code);
+    } else {
+      out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
+    }
+  }
+}
+
+std::string EncodeCp932(std::u16string_view text) {
+  std::string out;
+  AppendEncodedCp932(text, out);
+  return out;
+}
+
+}  // namespace kelvora
