@@ -1,5 +1,7 @@
 #include "chara/cchara.h"
 
+#include <algorithm>
+
 #include "chara/decimal_text.h"
 
 namespace kelvora {
@@ -9,22 +11,39 @@ namespace {
 template <class T>
 void StoreAt(std::vector<T>& items, std::int64_t index, T value) {
   if (index < 0) index = 0;
-  if (items.size() <= static_cast<std::size_t>(index)) items.resize(index + 1);
+  if (items.size() == static_cast<std::size_t>(index)) {
+    items.push_back(std::move(value));
+    return;
+  }
+  if (items.size() < static_cast<std::size_t>(index)) items.resize(index + 1);
   items[index] = std::move(value);
 }
 
 }  // namespace
 
 void CChara::AddVote(std::u16string_view aa) {
-  std::int64_t count = FromDecimal(VoteNum);
-  StoreAt(Votes, count, std::u16string(aa));
-  VoteNum = ToDecimal(count + 1);
+  std::int64_t count = std::max<std::int64_t>(FromDecimal(VoteNum), 0);
+  const std::size_t index = static_cast<std::size_t>(count);
+  // The run only ever appends; a count set by hand may also pad with empty votes or replace one.
+  while (VoteEnds.size() < index) VoteEnds.push_back(static_cast<std::uint32_t>(Votes.size()));
+  if (index == VoteEnds.size()) {
+    Votes.append(aa);
+    VoteEnds.push_back(static_cast<std::uint32_t>(Votes.size()));
+  } else {
+    const std::uint32_t start = index == 0 ? 0 : VoteEnds[index - 1];
+    const std::int64_t growth = static_cast<std::int64_t>(aa.size()) - (VoteEnds[index] - start);
+    Votes.replace(start, VoteEnds[index] - start, aa);
+    for (std::size_t k = index; k < VoteEnds.size(); ++k) {
+      VoteEnds[k] = static_cast<std::uint32_t>(VoteEnds[k] + growth);
+    }
+  }
+  IncrementDecimal(VoteNum);
 }
 
 void CChara::AddTime(std::int32_t aa) {
   std::int64_t count = FromDecimal(TimeNum);
   StoreAt(Times, count, aa);
-  TimeNum = ToDecimal(count + 1);
+  IncrementDecimal(TimeNum);
 }
 
 void CChara::Translate1() {
@@ -47,12 +66,14 @@ void CChara::Translate1() {
 void CChara::Init() {
   VoteNum = u"0";
   TimeNum = u"0";
-  Votes.assign(1, std::u16string());
+  Votes.clear();
+  VoteEnds.assign(1, 0);  // one empty vote
 }
 
-std::u16string CChara::ReadVote(std::int16_t Number) const {
-  if (Number < 0 || Number >= FromDecimal(VoteNum) || Number >= std::ssize(Votes)) return {};
-  return Votes[Number];
+std::u16string_view CChara::ReadVote(std::int16_t Number) const {
+  if (Number < 0 || Number >= FromDecimal(VoteNum) || Number >= std::ssize(VoteEnds)) return {};
+  const std::uint32_t start = Number == 0 ? 0 : VoteEnds[Number - 1];
+  return std::u16string_view(Votes).substr(start, VoteEnds[Number] - start);
 }
 
 std::int32_t CChara::ReadTime(std::int16_t Number) const {

@@ -28,12 +28,15 @@ class CChara {
   void Translate1();
   // Counts back to "0" and the votes to one empty text; times and tallies stay.
   void Init();
-  std::u16string ReadVote(std::int16_t Number) const;
+  // Valid until the next AddVote or Init.
+  std::u16string_view ReadVote(std::int16_t Number) const;
   std::int32_t ReadTime(std::int16_t Number) const;
   std::int16_t ReadTV(std::int16_t Number) const;
 
  private:
-  std::vector<std::u16string> Votes;
+  // The vote texts, one after the other in one block: a poll holds a great many short ones.
+  std::u16string Votes;
+  std::vector<std::uint32_t> VoteEnds;  // where vote i ends in Votes
   std::vector<std::int32_t> Times;
   std::array<std::int16_t, 24> TV{};
 };

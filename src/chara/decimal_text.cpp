@@ -15,6 +15,23 @@ std::u16string ToDecimal(std::int64_t value) {
   return std::u16string(p, end);
 }
 
+void IncrementDecimal(std::u16string& text) {
+  bool digits = !text.empty();
+  for (char16_t c : text) digits = digits && c >= u'0' && c <= u'9';
+  if (!digits || (text.size() > 1 && text[0] == u'0') || text.size() > 17) {
+    text = ToDecimal(FromDecimal(text) + 1);
+    return;
+  }
+  for (std::size_t i = text.size(); i-- > 0;) {
+    if (text[i] != u'9') {
+      ++text[i];
+      return;
+    }
+    text[i] = u'0';
+  }
+  text.insert(text.begin(), u'1');
+}
+
 std::int64_t FromDecimal(std::u16string_view text) {
   bool negative = !text.empty() && text[0] == u'-';
   std::size_t i = negative ? 1 : 0;

@@ -12,13 +12,18 @@ void CRes::SetFileName(std::u16string_view Folder, std::u16string_view DKey) {
   FileName += u".dat";
 }
 
-LogError CRes::ReadDatFile(TextFiles& files) {
+LogError CRes::ReadDatFile(TextFiles& files, LineScan scan) {
   if (!files.FileExists(FileName)) return LogError::kMissing;
   std::unique_ptr<TextReader> stream = files.OpenTextFile(FileName);
   if (!stream) return LogError::kCannotOpen;
   while (!stream->AtEndOfStream()) {
     if (LineNum == kMaxLines) return LogError::kTooManyLines;
-    AppendLine(stream->ReadLine());
+    if (scan == LineScan::kDecoded) {
+      AppendLine(stream->ReadLine());
+    } else {
+      Times.push_back(PostTimeOfBytes(stream->ReadLineBytes()));
+      ++LineNum;
+    }
   }
   return stream->ok() ? LogError::kNone : LogError::kReadFailed;
 }
@@ -30,8 +35,9 @@ void CRes::AppendLine(std::u16string text) {
 }
 
 void CRes::Transfar() {
+  // Lines read as bytes were timed already; decoded ones are timed here.
   Times.resize(LineNum);
-  for (std::int16_t i = 0; i < LineNum; ++i) Times[i] = PostTime(Lines[i]);
+  for (std::size_t i = 0; i < Lines.size() && i < Times.size(); ++i) Times[i] = PostTime(Lines[i]);
   Lines.assign(1, std::u16string());
 }
 

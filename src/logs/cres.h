@@ -23,6 +23,11 @@ enum class LogError {
   kTooManyLines,  // more lines than a signed 16-bit count holds
 };
 
+// How a log's lines are timed. kBytes times each line straight from its bytes as it is read and
+// keeps no line; kDecoded holds every line as decoded text until Transfar times it. Both give the
+// same times: the decoded way is the plain one, kept to check the fast one.
+enum class LineScan { kBytes, kDecoded };
+
 class CRes {
  public:
   static constexpr std::int32_t kMaxLines = 32767;
@@ -33,15 +38,20 @@ class CRes {
   void Init() { LineNum = 0; }
   //   ("C:\logs", "1072915200") and ("C:\logs\", "1072915200") -> "C:\logs\1072915200.dat"
   void SetFileName(std::u16string_view Folder, std::u16string_view DKey);
-  LogError ReadDatFile(TextFiles& files);
+  LogError ReadDatFile(TextFiles& files, LineScan scan = LineScan::kBytes);
   void Transfar();
   std::int32_t ReadTime(std::int16_t Number) const;
+  // Asks the processor to fetch a time that ReadTime will soon be asked for: votes jump between
+  // logs at random, and fetching several at once hides the wait for memory.
+  void PrefetchTime(std::int16_t Number) const {
+    if (Number >= 0 && Number < LineNum) __builtin_prefetch(&Times[Number]);
+  }
 
  private:
   void AppendLine(std::u16string text);
 
   std::vector<std::int32_t> Times;
-  std::vector<std::u16string> Lines;
+  std::vector<std::u16string> Lines;  // held from reading until Transfar (kDecoded only)
   std::int16_t LineNum = 0;
 };
 

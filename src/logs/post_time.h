@@ -17,7 +17,14 @@ namespace kelvora {
 inline constexpr std::int32_t kNoTime = -1;      // a post without a usable time
 inline constexpr std::int32_t kNoSuchPost = -2;  // an index past the end of a log
 
+// From the decoded line.
 std::int32_t PostTime(std::u16string_view line);
+
+// The same answer straight from the line's CP932 bytes, without decoding it. This is exact: every
+// character the rule looks for ("<", ">", ":", " ", TAB, "+", "-", ".", the digits) is ASCII below
+// 0x40, and such a byte is never the second byte of a double-byte character, so it is found at a
+// character boundary whatever surrounds it. Only a third field that may hold "削除" is decoded.
+std::int32_t PostTimeOfBytes(std::string_view line);
 
 // The number a text begins with, after spaces and TABs: an optional sign, ASCII digits, an
 // optional "." and more digits ("  12" -> 12, "5." -> 5, "56.5s" -> 56.5, "x1" -> 0, "" -> 0).

@@ -26,10 +26,8 @@ class LineReader : public TextReader {
 
   bool AtEndOfStream() override;
   std::u16string ReadLine() override;
+  std::string_view ReadLineBytes() override;
   bool ok() const override { return ok_; }
-
-  // The next line's bytes without its line break; valid until the next read.
-  std::string_view ReadLineBytes();
 
  private:
   bool Fill();  // reads more bytes after the unread ones; false at the end or on an error

@@ -22,6 +22,8 @@ class TextReader {
   virtual bool AtEndOfStream() = 0;
   // The next line without its line break, decoded. Only call while !AtEndOfStream().
   virtual std::u16string ReadLine() = 0;
+  // The next line's bytes as they are in the file, undecoded; valid until the next read.
+  virtual std::string_view ReadLineBytes() = 0;
   // False once reading the file has failed (an I/O error); lines read so far are incomplete.
   virtual bool ok() const = 0;
 };

@@ -18,11 +18,37 @@ namespace {
 
 constexpr std::size_t kMaxCount = 32767;  // keys, characters and votes are signed 16-bit counts
 
+// Lets the key table be searched with a view of a vote's text, without making a string of it.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view key) const {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a: keys are short
+    for (char16_t unit : key) hash = (hash ^ unit) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(hash);
+  }
+};
+
+// The control-file line of each vote, kept as the first vote of every vote line.
+class VoteLines {
+ public:
+  void Add(std::size_t firstVote, std::int64_t line) {
+    if (starts_.empty() || starts_.back().second != line) starts_.emplace_back(firstVote, line);
+  }
+  std::int64_t LineOf(std::size_t vote) const {
+    auto after = std::upper_bound(starts_.begin(), starts_.end(), vote,
+                                  [](std::size_t v, const auto& start) { return v < start.first; });
+    return after == starts_.begin() ? 0 : std::prev(after)->second;
+  }
+
+ private:
+  std::vector<std::pair<std::size_t, std::int64_t>> starts_;
+};
+
 class RunPass {
  public:
   RunPass(std::u16string_view input, std::u16string_view output, WindowServices& window,
-          TextFiles& files)
-      : input_(input), output_(output), window_(window), files_(files) {}
+          TextFiles& files, RunOptions options)
+      : input_(input), output_(output), window_(window), files_(files), options_(options) {}
 
   RunOutcome Execute() {
     window_.ClearStatus();
@@ -102,18 +128,18 @@ class RunPass {
       chara.Init();
       chara.Name = CharacterName(line);
       voteLines_.emplace_back();
+      voteCounts_.push_back(0);
       return true;
     }
     if (!IsVoteLine(line)) return true;
     if (Charas.empty()) return Fail(messages::VoteBeforeCharacter(input_, lineNumber_, line));
     CChara& chara = Charas.back();
-    std::vector<std::int64_t>& lines = voteLines_.back();
+    std::size_t& votes = voteCounts_.back();
+    voteLines_.back().Add(votes, lineNumber_);
     return ForEachVote(line, [&](std::u16string_view vote) {
-      if (lines.size() == kMaxCount) {
-        return Fail(messages::TooManyVotes(input_, lineNumber_, chara.Name));
-      }
+      if (votes == kMaxCount) return Fail(messages::TooManyVotes(input_, lineNumber_, chara.Name));
       chara.AddVote(vote);
-      lines.push_back(lineNumber_);
+      ++votes;
       return true;
     });
   }
@@ -123,7 +149,7 @@ class RunPass {
     for (std::size_t i = 0; i < Keys.size(); ++i) {
       CRes& log = Logs[i];
       log.SetFileName(folder_, Keys[i]);
-      LogError error = log.ReadDatFile(files_);
+      LogError error = log.ReadDatFile(files_, options_.scan);
       if (error != LogError::kNone) {
         return Fail(messages::LogFailed(error, log.FileName, log.DatKey));
       }
@@ -133,22 +159,45 @@ class RunPass {
     return true;
   }
 
-  // A vote list ends at its first empty vote; votes into no listed thread add no time.
+  // A vote list ends at its first empty vote; votes into no listed thread add no time. Votes are
+  // looked up a batch at a time, so that the times they need are fetched from memory together.
   bool MatchVotes() {
+    struct Match {
+      const CRes* log;
+      std::int16_t index;
+    };
+    constexpr std::size_t kBatch = 32;
+    std::vector<Match> batch;
+    batch.reserve(kBatch);
     for (std::size_t c = 0; c < Charas.size(); ++c) {
       CChara& chara = Charas[c];
-      for (std::int32_t v = 0; v <= static_cast<std::int32_t>(kMaxCount); ++v) {
-        std::u16string vote = chara.ReadVote(static_cast<std::int16_t>(v));
-        if (vote.empty()) break;
-        std::optional<VoteParts> parts = SplitVote(vote);
-        if (!parts) {
-          return Fail(messages::VoteWithoutHyphen(input_, voteLines_[c][v], chara.Name, vote));
+      std::int32_t v = 0;
+      bool listEnded = false;
+      while (!listEnded) {
+        batch.clear();
+        std::optional<std::u16string> error;
+        for (; batch.size() < kBatch && v <= static_cast<std::int32_t>(kMaxCount); ++v) {
+          std::u16string_view vote = chara.ReadVote(static_cast<std::int16_t>(v));
+          if (vote.empty()) break;
+          std::optional<VoteParts> parts = SplitVote(vote);
+          if (!parts) {
+            error = messages::VoteWithoutHyphen(input_, voteLines_[c].LineOf(v), chara.Name, vote);
+            break;
+          }
+          auto log = firstLog_.find(parts->key);
+          if (log == firstLog_.end()) continue;
+          std::optional<std::int16_t> index = ParsePostIndex(parts->index);
+          if (!index) {
+            error = messages::BadPostIndex(input_, voteLines_[c].LineOf(v), chara.Name, vote);
+            break;
+          }
+          const CRes& found = Logs[log->second];
+          found.PrefetchTime(*index);
+          batch.push_back({&found, *index});
         }
-        auto log = firstLog_.find(std::u16string(parts->key));
-        if (log == firstLog_.end()) continue;
-        std::optional<std::int16_t> index = ParsePostIndex(parts->index);
-        if (!index) return Fail(messages::BadPostIndex(input_, voteLines_[c][v], chara.Name, vote));
-        chara.AddTime(Logs[log->second].ReadTime(*index));
+        listEnded = batch.size() < kBatch;
+        for (const Match& match : batch) chara.AddTime(match.log->ReadTime(match.index));
+        if (error) return Fail(*error);
       }
     }
     return true;
@@ -171,6 +220,7 @@ class RunPass {
   std::u16string_view output_;
   WindowServices& window_;
   TextFiles& files_;
+  RunOptions options_;
 
   std::unique_ptr<TextReader> control_;
   std::unique_ptr<TextWriter> table_;
@@ -179,16 +229,17 @@ class RunPass {
   std::u16string title_;
   std::vector<std::u16string> Keys;
   std::vector<CChara> Charas;
-  std::vector<std::vector<std::int64_t>> voteLines_;  // the control-file line of every vote
+  std::vector<VoteLines> voteLines_;     // per character
+  std::vector<std::size_t> voteCounts_;  // per character: every piece of its vote lines
   std::vector<CRes> Logs;
-  std::unordered_map<std::u16string, std::size_t> firstLog_;
+  std::unordered_map<std::u16string, std::size_t, KeyHash, std::equal_to<>> firstLog_;
 };
 
 }  // namespace
 
 RunOutcome Run(std::u16string_view inputPath, std::u16string_view outputPath,
-               WindowServices& window, TextFiles& files) {
-  return RunPass(inputPath, outputPath, window, files).Execute();
+               WindowServices& window, TextFiles& files, RunOptions options) {
+  return RunPass(inputPath, outputPath, window, files, options).Execute();
 }
 
 }  // namespace kelvora

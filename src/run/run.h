@@ -14,6 +14,7 @@
 
 #include <string_view>
 
+#include "logs/cres.h"
 #include "platform/text_files.h"
 #include "platform/window_services.h"
 
@@ -25,7 +26,11 @@ enum class RunOutcome {
   kDeclined,  // the user chose not to replace the existing table
 };
 
+struct RunOptions {
+  LineScan scan = LineScan::kBytes;  // how thread-log lines are timed; both give the same table
+};
+
 RunOutcome Run(std::u16string_view inputPath, std::u16string_view outputPath,
-               WindowServices& window, TextFiles& files);
+               WindowServices& window, TextFiles& files, RunOptions options = {});
 
 }  // namespace kelvora
