@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     if (out.size() == 2) encode[u] = static_cast<uint16_t>((out[0] << 8) | out[1]);
   }
 
+  iconv_close(decoder);
+  iconv_close(encoder);
+
   std::FILE* file = std::fopen(argv[1], "w");
   if (!file) return 1;
   auto table = [&](const char* type, const char* name, const auto& values) {

@@ -61,6 +61,11 @@ std::u16string VoteBeforeCharacter(std::u16string_view path, std::int64_t line,
                u"\n内容: ", text});
 }
 
+std::u16string TabInName(std::u16string_view path, std::int64_t line, std::u16string_view text) {
+  return Join({u"キャラクター名に TAB があります (表の列がずれるため使えません)",
+               LineItems(path, line), u"\n内容: ", text});
+}
+
 std::u16string TooManyCharacters(std::u16string_view path, std::int64_t line,
                                  std::u16string_view text) {
   return Join(

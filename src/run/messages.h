@@ -29,6 +29,7 @@ std::u16string TooFewLines(std::u16string_view path, std::int64_t lines);
 std::u16string TooManyKeys(std::u16string_view path, std::int64_t keys);
 std::u16string VoteBeforeCharacter(std::u16string_view path, std::int64_t line,
                                    std::u16string_view text);
+std::u16string TabInName(std::u16string_view path, std::int64_t line, std::u16string_view text);
 std::u16string TooManyCharacters(std::u16string_view path, std::int64_t line,
                                  std::u16string_view text);
 std::u16string TooManyVotes(std::u16string_view path, std::int64_t line, std::u16string_view name);

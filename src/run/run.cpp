@@ -124,9 +124,14 @@ class RunPass {
       if (Charas.size() == kMaxCount) {
         return Fail(messages::TooManyCharacters(input_, lineNumber_, line));
       }
+      std::u16string_view name = CharacterName(line);
+      // A TAB would split the name into two cells of the table and shift every column after it.
+      if (name.find(u'\t') != std::u16string_view::npos) {
+        return Fail(messages::TabInName(input_, lineNumber_, line));
+      }
       CChara& chara = Charas.emplace_back();
       chara.Init();
-      chara.Name = CharacterName(line);
+      chara.Name = name;
       voteLines_.emplace_back();
       voteCounts_.push_back(0);
       return true;

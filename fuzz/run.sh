@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for SECONDS (default 60) from a copy of
+# its seed corpus; a crash stops the script with its input saved in build/fuzz/artifacts/.
+#   bash fuzz/run.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+if ! command -v clang++ >/dev/null || [ ! -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
+fi
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_post_time fuzz_log fuzz_run
+artifacts=$PWD/build/fuzz/artifacts
+mkdir -p "$artifacts"
+for target in post_time log run; do
+  corpus=$(mktemp -d -t "kelvora-corpus-$target-XXXXXX")
+  cp fuzz/corpus/$target/* "$corpus"/
+  echo "== fuzz_$target for ${seconds}s"
+  status=0
+  build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$target-" "$corpus" >"$artifacts/$target.log" 2>&1 || status=$?
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$artifacts/$target.log" || true
+  rm -rf "$corpus"
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$artifacts/$target.log" >&2
+    echo "fuzz_$target failed (exit $status); input in $artifacts" >&2
+    exit 1
+  fi
+done

@@ -1,0 +1,98 @@
+// Inputs that are large or hostile: none may crash or hang; each gives the defined answer or
+// stops with a clear message, keeping the old table.
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_text_files.h"
+#include "run/run.h"
+#include "support/poll.h"
+#include "support/recording_window.h"
+
+namespace kelvora {
+namespace {
+
+using testing::File;
+using testing::Post;
+using testing::RecordingWindow;
+using testing::Sjis;
+using testing::Utf8;
+using namespace std::string_literals;
+
+struct HostileCase {
+  const char* name;
+  std::string control;
+  std::string log;
+  RunOutcome outcome;
+  std::string expected;  // a message's first line, or the table's first two rows
+};
+void PrintTo(const HostileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HostileInputTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInputTest, GivesTheDefinedAnswer) {
+  MemoryTextFiles files;
+  files.Put(u"/p/graphbase.txt", GetParam().control);
+  files.Put(u"/p/logs/1.dat", GetParam().log);
+  files.Put(u"/p/goutput.txt", "OLD");
+  RecordingWindow window;
+  ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files),
+            GetParam().outcome);
+  const std::string table = files.Get(u"/p/goutput.txt").value();
+  if (GetParam().outcome == RunOutcome::kFinished) {
+    std::size_t secondRow = table.find("\r\n", table.find("\r\n") + 2);
+    EXPECT_EQ(table.substr(0, secondRow), GetParam().expected);
+  } else {
+    ASSERT_EQ(window.messages.size(), 1u);
+    const std::string message = Utf8(window.messages[0]);
+    EXPECT_EQ(message.substr(0, message.find('\n')), GetParam().expected);
+    EXPECT_EQ(table, "OLD");
+  }
+}
+
+std::string Control(const std::string& votes) {
+  return File({"/p/logs", "t", "1", "■キャラクターA", votes, ""});
+}
+
+std::string ManyLines(int n, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += line + "\r\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileInputTest,
+    ::testing::Values(
+        HostileCase{"HundredMegabyteLineWithoutBreak", Control("1-0, 1-1, "),
+                    std::string(100 << 20, 'x'), RunOutcome::kFinished, "Charactor\tA\r\n0:00\t2"},
+        HostileCase{"LogOfFortyThousandLines", Control("1-0, "),
+                    ManyLines(40000, Sjis(Post(1, 2, 3))), RunOutcome::kStopped,
+                    "スレッドログの行が多すぎます (32767 行まで)"},
+        HostileCase{
+            "ControlOfFortyThousandCharacters",
+            File({"/p/logs", "t", "1"}) + ManyLines(40000, Sjis("■キャラクターA")) + "end\r\n", "",
+            RunOutcome::kStopped, "キャラクターが多すぎます (32767 人まで)"},
+        HostileCase{"FourHundredDigitClock", Control("1-0, "),
+                    "a<>b<>d " + std::string(400, '9') + ":00:00<>\r\n", RunOutcome::kFinished,
+                    "Charactor\tA\r\n0:00\t1"},
+        HostileCase{"ExponentInClock", Control("1-0, "), "a<>b<>d 1e9:30:00<>\r\n",
+                    RunOutcome::kFinished, "Charactor\tA\r\n0:00\t0"},
+        HostileCase{
+            "NulBytes",
+            File({"/p/logs", "t", "1"}) + Sjis("■キャラクターA") + "\0B"s + "\r\n1-0, \r\n\r\n",
+            "a\0<>b<>d 0:00:30\0<>\r\n"s, RunOutcome::kFinished, "Charactor\tA\0B\r\n0:00\t1"s},
+        HostileCase{"Utf8ControlFile", "/p/logs\r\nt\r\n1\r\n■キャラクターA\r\n1-0, \r\n\r\n", "",
+                    RunOutcome::kStopped, "Input file の投票行がキャラクター行より前にあります"},
+        HostileCase{"LoneLeadByteAtEndOfEveryFile", Control("1-0, ") + "\x82",
+                    Sjis(Post(0, 0, 30)) + "\r\n\x82", RunOutcome::kFinished,
+                    "Charactor\tA\r\n0:00\t1"},
+        HostileCase{"IndexOfManyDigits", Control("1-" + std::string(400, '0') + "7, "), "",
+                    RunOutcome::kFinished, "Charactor\tA\r\n0:00\t1"},
+        HostileCase{"IndexBeyondSixteenBits", Control("1-" + std::string(400, '9') + ", "), "",
+                    RunOutcome::kStopped,
+                    "投票のレス番号が正しくありません (0 から 32767 の数字)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvora
