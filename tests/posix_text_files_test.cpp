@@ -49,7 +49,7 @@ TEST(PosixTextFiles, WriterDroppedWithoutCommitLeavesTheOldFileAndNoTemporary) {
     auto writer = files.CreateTextFile(P(dir, "goutput.txt"));
     ASSERT_TRUE(writer);
     writer->Write(u"NEW");
-    EXPECT_EQ(dir.Count(), 2u);  // the new table is being written beside the old one
+    EXPECT_EQ(dir.Count(), 1u);  // nothing is on disk until Commit
   }
   EXPECT_EQ(dir.Read("goutput.txt"), "OLD");
   EXPECT_EQ(dir.Count(), 1u);

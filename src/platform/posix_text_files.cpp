@@ -47,35 +47,43 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// The new table is written to a hidden file beside the target and renamed over it.
+std::string TempPathBeside(const std::string& target);
+
+// Makes a new, empty hidden file beside the target; -1 when the folder takes none.
+int CreateTemp(const std::string& target, std::string& tempPath) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = TempPathBeside(target);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The new table is written to a hidden file beside the target and renamed over it. That file
+// exists only while Commit runs, so a run that is interrupted leaves nothing behind.
 class ReplacingWriter : public BufferedWriter {
  public:
-  ReplacingWriter(int fd, std::string tempPath, std::string targetPath, int mode)
-      : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)), mode_(mode) {}
-  ~ReplacingWriter() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!stored_) ::unlink(tempPath_.c_str());
-  }
-  ReplacingWriter(const ReplacingWriter&) = delete;
-  ReplacingWriter& operator=(const ReplacingWriter&) = delete;
+  ReplacingWriter(std::string targetPath, int mode)
+      : targetPath_(std::move(targetPath)), mode_(mode) {}
 
  protected:
   bool Store(const std::string& bytes) override {
+    std::string tempPath;
+    int fd = CreateTemp(targetPath_, tempPath);
+    if (fd < 0) return false;
     bool written =
-        WriteAll(fd_, bytes) && (mode_ < 0 || ::fchmod(fd_, mode_) == 0) && ::fsync(fd_) == 0;
-    written = ::close(fd_) == 0 && written;
-    fd_ = -1;
-    if (!written || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) return false;
-    stored_ = true;
+        WriteAll(fd, bytes) && (mode_ < 0 || ::fchmod(fd, mode_) == 0) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(tempPath.c_str(), targetPath_.c_str()) != 0) {
+      ::unlink(tempPath.c_str());
+      return false;
+    }
     return true;
   }
 
  private:
-  int fd_;
-  std::string tempPath_;
   std::string targetPath_;
   int mode_;  // the replaced file's permissions, kept for the new one; -1 for a new file
-  bool stored_ = false;
 };
 
 // A link at the target is followed, so the file it points to is the one replaced.
@@ -135,13 +143,13 @@ std::unique_ptr<TextWriter> PosixTextFiles::CreateTextFile(std::u16string_view p
     if (!S_ISREG(st.st_mode)) return nullptr;  // a folder or device cannot become the table
     mode = static_cast<int>(st.st_mode & 07777);
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = TempPathBeside(target);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::make_unique<ReplacingWriter>(fd, temp, target, mode);
-    if (errno != EEXIST) return nullptr;
-  }
-  return nullptr;
+  // Make sure now that the folder takes a new file, so the run stops before any work if not.
+  std::string probe;
+  int fd = CreateTemp(target, probe);
+  if (fd < 0) return nullptr;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::make_unique<ReplacingWriter>(target, mode);
 }
 
 }  // namespace kelvora
