@@ -38,6 +38,7 @@ class TextWriter {
   virtual bool Commit() = 0;
 };
 
+// Several files may be opened and read from different threads at once.
 class TextFiles {
  public:
   virtual ~TextFiles() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,8 +11,10 @@
 #include "chara/cchara.h"
 #include "chara/decimal_text.h"
 #include "logs/cres.h"
+#include "platform/cp932.h"
 #include "run/control_lines.h"
 #include "run/messages.h"
+#include "run/parallel_for.h"
 
 namespace kelvora {
 namespace {
@@ -62,9 +65,14 @@ class RunPass {
     table_ = files_.CreateTextFile(output_);
     if (!table_) return Stop(messages::CannotCreateOutput(output_));
 
-    if (!ReadHeader() || !ReadCharacters() || !LoadLogs() || !MatchVotes()) {
-      return RunOutcome::kStopped;
-    }
+    if (!ReadHeader()) return RunOutcome::kStopped;
+    // The logs need only the keys, so they are read while the rest of the control file is; a
+    // fault in the control file is still the one reported when both have one.
+    std::future<std::vector<LogError>> logs =
+        std::async(std::launch::async, [this] { return LoadLogs(); });
+    const bool parsed = ReadCharacters();
+    const std::vector<LogError> logErrors = logs.get();
+    if (!parsed || !CheckLogs(logErrors) || !MatchVotes()) return RunOutcome::kStopped;
     for (CChara& chara : Charas) chara.Translate1();
     WriteTable();
     if (!table_->Commit()) return Stop(messages::CannotWriteOutput(output_));
@@ -111,16 +119,24 @@ class RunPass {
   bool ReadCharacters() {
     std::u16string line;
     if (!ReadRequiredLine(line)) return false;
+    bool marked = IsCharacterLine(line);
     while (!control_->AtEndOfStream()) {
-      if (!Interpret(line)) return false;
-      line = control_->ReadLine();
+      if (!Interpret(line, marked)) return false;
+      // Most lines are vote lines: look for the character marker in the bytes, which is quick,
+      // and in the text only when the bytes have it (its characters have one encoding each).
+      static const std::string marker = EncodeCp932(u"キャラクター");
+      std::string_view bytes = control_->ReadLineBytes();
+      marked = bytes.find(marker) != std::string_view::npos;
+      line.clear();
+      AppendDecodedCp932(bytes, line);
       ++lineNumber_;
     }
     return control_->ok() || Fail(messages::CannotReadInput(input_));
   }
 
-  bool Interpret(std::u16string_view line) {
-    if (IsCharacterLine(line)) {
+  // `marked`: the line may hold the character marker.
+  bool Interpret(std::u16string_view line, bool marked) {
+    if (marked && IsCharacterLine(line)) {
       if (Charas.size() == kMaxCount) {
         return Fail(messages::TooManyCharacters(input_, lineNumber_, line));
       }
@@ -149,63 +165,84 @@ class RunPass {
     });
   }
 
-  bool LoadLogs() {
+  // The logs are independent of each other, so several are read at once. Runs beside the
+  // reading of the control file: it touches only Keys, folder_ and Logs.
+  std::vector<LogError> LoadLogs() {
     Logs.resize(Keys.size());
-    for (std::size_t i = 0; i < Keys.size(); ++i) {
+    std::vector<LogError> errors(Keys.size(), LogError::kNone);
+    ParallelFor(Keys.size(), [&](std::size_t i) {
       CRes& log = Logs[i];
       log.SetFileName(folder_, Keys[i]);
-      LogError error = log.ReadDatFile(files_, options_.scan);
-      if (error != LogError::kNone) {
-        return Fail(messages::LogFailed(error, log.FileName, log.DatKey));
+      errors[i] = log.ReadDatFile(files_, options_.scan);
+      if (errors[i] == LogError::kNone) log.Transfar();
+    });
+    return errors;
+  }
+
+  // The first log that failed, in key order, is the one reported.
+  bool CheckLogs(const std::vector<LogError>& errors) {
+    for (std::size_t i = 0; i < Keys.size(); ++i) {
+      if (errors[i] != LogError::kNone) {
+        return Fail(messages::LogFailed(errors[i], Logs[i].FileName, Logs[i].DatKey));
       }
-      log.Transfar();
-      firstLog_.emplace(log.DatKey, i);  // an equal key later on never replaces the first
+      firstLog_.emplace(Logs[i].DatKey, i);  // an equal key later on never replaces the first
     }
     return true;
   }
 
-  // A vote list ends at its first empty vote; votes into no listed thread add no time. Votes are
-  // looked up a batch at a time, so that the times they need are fetched from memory together.
+  // A vote list ends at its first empty vote; votes into no listed thread add no time. The
+  // characters are independent of each other, so several are matched at once; the first
+  // character with a bad vote, in control-file order, is the one reported.
   bool MatchVotes() {
+    std::vector<std::optional<std::u16string>> errors(Charas.size());
+    ParallelFor(Charas.size(), [&](std::size_t c) { errors[c] = MatchVotesOf(c); });
+    for (const std::optional<std::u16string>& error : errors) {
+      if (error) return Fail(*error);
+    }
+    return true;
+  }
+
+  // Votes are looked up a batch at a time, so that the times they need, which lie anywhere in
+  // the logs, are fetched from memory together. Gives the message of the first bad vote.
+  std::optional<std::u16string> MatchVotesOf(std::size_t c) {
     struct Match {
       const CRes* log;
       std::int16_t index;
     };
     constexpr std::size_t kBatch = 32;
-    std::vector<Match> batch;
-    batch.reserve(kBatch);
-    for (std::size_t c = 0; c < Charas.size(); ++c) {
-      CChara& chara = Charas[c];
-      std::int32_t v = 0;
-      bool listEnded = false;
-      while (!listEnded) {
-        batch.clear();
-        std::optional<std::u16string> error;
-        for (; batch.size() < kBatch && v <= static_cast<std::int32_t>(kMaxCount); ++v) {
-          std::u16string_view vote = chara.ReadVote(static_cast<std::int16_t>(v));
-          if (vote.empty()) break;
-          std::optional<VoteParts> parts = SplitVote(vote);
-          if (!parts) {
-            error = messages::VoteWithoutHyphen(input_, voteLines_[c].LineOf(v), chara.Name, vote);
-            break;
-          }
-          auto log = firstLog_.find(parts->key);
-          if (log == firstLog_.end()) continue;
-          std::optional<std::int16_t> index = ParsePostIndex(parts->index);
-          if (!index) {
-            error = messages::BadPostIndex(input_, voteLines_[c].LineOf(v), chara.Name, vote);
-            break;
-          }
-          const CRes& found = Logs[log->second];
-          found.PrefetchTime(*index);
-          batch.push_back({&found, *index});
+    Match batch[kBatch];
+    CChara& chara = Charas[c];
+    std::int32_t v = 0;
+    for (;;) {
+      std::size_t size = 0;
+      std::optional<std::u16string> error;
+      bool listEnded = true;
+      for (; v <= static_cast<std::int32_t>(kMaxCount); ++v) {
+        if (size == kBatch) {
+          listEnded = false;
+          break;
         }
-        listEnded = batch.size() < kBatch;
-        for (const Match& match : batch) chara.AddTime(match.log->ReadTime(match.index));
-        if (error) return Fail(*error);
+        std::u16string_view vote = chara.ReadVote(static_cast<std::int16_t>(v));
+        if (vote.empty()) break;
+        std::optional<VoteParts> parts = SplitVote(vote);
+        if (!parts) {
+          error = messages::VoteWithoutHyphen(input_, voteLines_[c].LineOf(v), chara.Name, vote);
+          break;
+        }
+        auto log = firstLog_.find(parts->key);
+        if (log == firstLog_.end()) continue;
+        std::optional<std::int16_t> index = ParsePostIndex(parts->index);
+        if (!index) {
+          error = messages::BadPostIndex(input_, voteLines_[c].LineOf(v), chara.Name, vote);
+          break;
+        }
+        const CRes& found = Logs[log->second];
+        found.PrefetchTime(*index);
+        batch[size++] = {&found, *index};
       }
+      for (std::size_t k = 0; k < size; ++k) chara.AddTime(batch[k].log->ReadTime(batch[k].index));
+      if (error || listEnded) return error;
     }
-    return true;
   }
 
   void WriteTable() {
