@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "chara/decimal_text.h"
+
 namespace kelvora {
 namespace {
 
@@ -106,6 +108,30 @@ TEST(CChara, InitForgetsVotesButKeepsTimes) {
   chara.Translate1();
   EXPECT_EQ(chara.ReadTV(1), 0);
   EXPECT_EQ(chara.ReadTV(2), 1);
+}
+
+}  // namespace
+}  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(DecimalText, CountsUpInPlace) {
+  const struct {
+    std::u16string before;
+    std::int64_t value;
+    std::u16string after;
+  } cases[] = {{u"0", 0, u"1"}, {u"9", 9, u"10"},           {u"199", 199, u"200"},
+               {u"", 0, u"1"},  {u"-3", -3, u"-2"},         {u"007", 7, u"8"},
+               {u"x", 0, u"1"}, {u"32766", 32766, u"32767"}};
+  for (const auto& c : cases) {
+    std::u16string text = c.before;
+    EXPECT_EQ(IncrementDecimal(text), c.value);
+    EXPECT_EQ(text, c.after);
+    EXPECT_EQ(FromDecimal(c.after), c.value + 1);
+  }
+  EXPECT_EQ(ToDecimal(-2), u"-2");
+  EXPECT_EQ(ToDecimal(INT64_MIN), u"-9223372036854775808");
 }
 
 }  // namespace

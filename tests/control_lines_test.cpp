@@ -45,7 +45,7 @@ TEST(VoteLine, EveryPieceBeforeTheLastSeparatorIsAVote) {
   };
   for (const auto& [line, votes] : cases) {
     Texts seen;
-    EXPECT_TRUE(ForEachVote(line, [&](std::u16string_view vote) {
+    EXPECT_TRUE(ForEachVote(std::u16string_view(line), [&](std::u16string_view vote) {
       seen.emplace_back(vote);
       return true;
     }));
@@ -56,7 +56,8 @@ TEST(VoteLine, EveryPieceBeforeTheLastSeparatorIsAVote) {
 
 TEST(VoteLine, VisitingStopsWhenAsked) {
   int seen = 0;
-  EXPECT_FALSE(ForEachVote(u"a, b, c, ", [&](std::u16string_view) { return ++seen < 2; }));
+  EXPECT_FALSE(ForEachVote(std::u16string_view(u"a, b, c, "),
+                           [&](std::u16string_view) { return ++seen < 2; }));
   EXPECT_EQ(seen, 2);
 }
 

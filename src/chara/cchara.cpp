@@ -22,8 +22,8 @@ void StoreAt(std::vector<T>& items, std::int64_t index, T value) {
 }  // namespace
 
 void CChara::AddVote(std::u16string_view aa) {
-  std::int64_t count = std::max<std::int64_t>(FromDecimal(VoteNum), 0);
-  const std::size_t index = static_cast<std::size_t>(count);
+  const std::size_t index =
+      static_cast<std::size_t>(std::max<std::int64_t>(IncrementDecimal(VoteNum), 0));
   // The run only ever appends; a count set by hand may also pad with empty votes or replace one.
   while (VoteEnds.size() < index) VoteEnds.push_back(static_cast<std::uint32_t>(Votes.size()));
   if (index == VoteEnds.size()) {
@@ -37,13 +37,10 @@ void CChara::AddVote(std::u16string_view aa) {
       VoteEnds[k] = static_cast<std::uint32_t>(VoteEnds[k] + growth);
     }
   }
-  IncrementDecimal(VoteNum);
 }
 
 void CChara::AddTime(std::int32_t aa) {
-  std::int64_t count = FromDecimal(TimeNum);
-  StoreAt(Times, count, aa);
-  IncrementDecimal(TimeNum);
+  StoreAt(Times, IncrementDecimal(TimeNum), aa);
 }
 
 void CChara::Translate1() {
@@ -74,6 +71,11 @@ std::u16string_view CChara::ReadVote(std::int16_t Number) const {
   if (Number < 0 || Number >= FromDecimal(VoteNum) || Number >= std::ssize(VoteEnds)) return {};
   const std::uint32_t start = Number == 0 ? 0 : VoteEnds[Number - 1];
   return std::u16string_view(Votes).substr(start, VoteEnds[Number] - start);
+}
+
+void CChara::ReleaseVotes() {
+  std::u16string().swap(Votes);
+  std::vector<std::uint32_t>().swap(VoteEnds);
 }
 
 std::int32_t CChara::ReadTime(std::int16_t Number) const {

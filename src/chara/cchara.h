@@ -28,8 +28,11 @@ class CChara {
   void Translate1();
   // Counts back to "0" and the votes to one empty text; times and tallies stay.
   void Init();
-  // Valid until the next AddVote or Init.
+  // Valid until the next AddVote, Init or ReleaseVotes.
   std::u16string_view ReadVote(std::int16_t Number) const;
+  // Gives back the memory of the vote texts once they have been matched; ReadVote then gives the
+  // empty text. A large poll holds a million votes, and only a few characters' at a time need be.
+  void ReleaseVotes();
   std::int32_t ReadTime(std::int16_t Number) const;
   std::int16_t ReadTV(std::int16_t Number) const;
 

@@ -15,21 +15,30 @@ std::u16string ToDecimal(std::int64_t value) {
   return std::u16string(p, end);
 }
 
-void IncrementDecimal(std::u16string& text) {
-  bool digits = !text.empty();
-  for (char16_t c : text) digits = digits && c >= u'0' && c <= u'9';
-  if (!digits || (text.size() > 1 && text[0] == u'0') || text.size() > 17) {
-    text = ToDecimal(FromDecimal(text) + 1);
-    return;
+std::int64_t IncrementDecimal(std::u16string& text) {
+  // The usual case: a few digits without a leading zero, read and counted up in one pass.
+  const std::size_t n = text.size();
+  char16_t* digits = text.data();
+  bool plain = n != 0 && n <= 17 && (digits[0] != u'0' || n == 1);
+  std::int64_t value = 0;
+  for (std::size_t i = 0; plain && i < n; ++i) {
+    const unsigned digit = static_cast<unsigned>(digits[i]) - u'0';
+    plain = digit <= 9;
+    value = value * 10 + digit;
   }
-  for (std::size_t i = text.size(); i-- > 0;) {
-    if (text[i] != u'9') {
-      ++text[i];
-      return;
-    }
-    text[i] = u'0';
+  if (!plain) {
+    value = FromDecimal(text);
+    text = ToDecimal(value + 1);
+    return value;
   }
-  text.insert(text.begin(), u'1');
+  std::size_t i = n;
+  while (i > 0 && digits[i - 1] == u'9') digits[--i] = u'0';
+  if (i > 0) {
+    ++digits[i - 1];
+  } else {
+    text.insert(text.begin(), u'1');
+  }
+  return value;
 }
 
 std::int64_t FromDecimal(std::u16string_view text) {

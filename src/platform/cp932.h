@@ -18,6 +18,10 @@ std::u16string DecodeCp932(std::string_view bytes);
 void AppendDecodedCp932(std::string_view bytes, std::u16string& out);
 
 std::string EncodeCp932(std::u16string_view text);
+
+// True when every byte is ASCII: such bytes are the same characters in code page 932, one unit
+// per byte, so positions in the bytes are positions in the text.
+bool IsAsciiOnly(std::string_view bytes);
 void AppendEncodedCp932(std::u16string_view text, std::string& out);
 
 }  // namespace kelvora

@@ -84,6 +84,18 @@ void AppendEncodedCp932(std::u16string_view text, std::string& out) {
   }
 }
 
+bool IsAsciiOnly(std::string_view bytes) {
+  std::size_t i = 0;
+  std::uint64_t seen = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, bytes.data() + i, 8);
+    seen |= chunk;
+  }
+  for (; i < bytes.size(); ++i) seen |= static_cast<unsigned char>(bytes[i]);
+  return (seen & kHighBits) == 0;
+}
+
 std::string EncodeCp932(std::u16string_view text) {
   std::string out;
   AppendEncodedCp932(text, out);

@@ -28,9 +28,12 @@ std::u16string_view CharacterName(std::u16string_view line);
 
 // Calls `vote` with every piece before the last ", ", in order, while it returns true:
 //   "a, b, c" -> "a", "b"     "a, , " -> "a", ""     "a" -> nothing
-template <class Visit>
-bool ForEachVote(std::u16string_view line, Visit vote) {
-  for (std::size_t at = line.find(u", "); at != std::u16string_view::npos; at = line.find(u", ")) {
+// Works on the text or, for a line of ASCII alone, on its bytes.
+template <class Char, class Visit>
+bool ForEachVote(std::basic_string_view<Char> line, Visit vote) {
+  const Char separator[] = {Char(','), Char(' ')};
+  const std::basic_string_view<Char> comma(separator, 2);
+  for (std::size_t at = line.find(comma); at != line.npos; at = line.find(comma)) {
     if (!vote(line.substr(0, at))) return false;
     line.remove_prefix(at + 2);
   }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "run/control_lines.h"
 #include "run/messages.h"
 #include "run/parallel_for.h"
+#include "run/work_queue.h"
 
 namespace kelvora {
 namespace {
@@ -47,6 +50,13 @@ class VoteLines {
   std::vector<std::pair<std::size_t, std::int64_t>> starts_;
 };
 
+// A character whose votes are all read, handed to a worker to be matched.
+struct MatchJob {
+  CChara* chara;
+  const VoteLines* lines;
+  std::optional<std::u16string>* error;
+};
+
 class RunPass {
  public:
   RunPass(std::u16string_view input, std::u16string_view output, WindowServices& window,
@@ -66,14 +76,19 @@ class RunPass {
     if (!table_) return Stop(messages::CannotCreateOutput(output_));
 
     if (!ReadHeader()) return RunOutcome::kStopped;
-    // The logs need only the keys, so they are read while the rest of the control file is; a
-    // fault in the control file is still the one reported when both have one.
-    std::future<std::vector<LogError>> logs =
-        std::async(std::launch::async, [this] { return LoadLogs(); });
-    const bool parsed = ReadCharacters();
-    const std::vector<LogError> logErrors = logs.get();
-    if (!parsed || !CheckLogs(logErrors) || !MatchVotes()) return RunOutcome::kStopped;
-    for (CChara& chara : Charas) chara.Translate1();
+    // The logs need only the keys, so they are read while the rest of the control file is, and
+    // a character's votes are matched as soon as the next character line shows they are all
+    // read. When several things are wrong, the first fault of the control file is reported
+    // before any fault of a log, and that before any fault of a vote.
+    logs_ = std::async(std::launch::async, [this] { LoadLogs(); }).share();
+    bool parsed = false;
+    {
+      WorkQueue<MatchJob> matcher(MatchWorkers(), [this](MatchJob job) { Match(job); });
+      parsed = ReadCharacters(matcher);
+      matcher.Finish();
+    }
+    logs_.get();
+    if (!parsed || !CheckLogs() || !CheckVotes()) return RunOutcome::kStopped;
     WriteTable();
     if (!table_->Commit()) return Stop(messages::CannotWriteOutput(output_));
 
@@ -116,102 +131,143 @@ class RunPass {
   }
 
   // Every line from the 4th on but the last is a character line, a vote line or ignored.
-  bool ReadCharacters() {
-    std::u16string line;
-    if (!ReadRequiredLine(line)) return false;
-    bool marked = IsCharacterLine(line);
+  bool ReadCharacters(WorkQueue<MatchJob>& matcher) {
+    // Lines are kept as bytes and decoded only where their text is needed: most are vote lines
+    // of ASCII alone, whose votes are cut straight from the bytes.
+    std::string line;
+    if (control_->AtEndOfStream()) {
+      return Fail(control_->ok() ? messages::TooFewLines(input_, lineNumber_)
+                                 : messages::CannotReadInput(input_));
+    }
+    line.assign(control_->ReadLineBytes());
+    ++lineNumber_;
+    // The line just read is interpreted only once another follows: the last one never is.
     while (!control_->AtEndOfStream()) {
-      if (!Interpret(line, marked)) return false;
-      // Most lines are vote lines: look for the character marker in the bytes, which is quick,
-      // and in the text only when the bytes have it (its characters have one encoding each).
-      static const std::string marker = EncodeCp932(u"キャラクター");
-      std::string_view bytes = control_->ReadLineBytes();
-      marked = bytes.find(marker) != std::string_view::npos;
-      line.clear();
-      AppendDecodedCp932(bytes, line);
+      if (!Interpret(line, matcher)) return false;
+      line.assign(control_->ReadLineBytes());
       ++lineNumber_;
     }
-    return control_->ok() || Fail(messages::CannotReadInput(input_));
+    if (!control_->ok()) return Fail(messages::CannotReadInput(input_));
+    HandOver(matcher);
+    return true;
   }
 
-  // `marked`: the line may hold the character marker.
-  bool Interpret(std::u16string_view line, bool marked) {
-    if (marked && IsCharacterLine(line)) {
-      if (Charas.size() == kMaxCount) {
-        return Fail(messages::TooManyCharacters(input_, lineNumber_, line));
-      }
-      std::u16string_view name = CharacterName(line);
-      // A TAB would split the name into two cells of the table and shift every column after it.
-      if (name.find(u'\t') != std::u16string_view::npos) {
-        return Fail(messages::TabInName(input_, lineNumber_, line));
-      }
-      CChara& chara = Charas.emplace_back();
-      chara.Init();
-      chara.Name = name;
-      voteLines_.emplace_back();
-      voteCounts_.push_back(0);
-      return true;
+  // The last character's votes are all read: they can be matched.
+  void HandOver(WorkQueue<MatchJob>& matcher) {
+    if (!Charas.empty()) matcher.Push({&Charas.back(), &voteLines_.back(), &voteErrors_.back()});
+  }
+
+  bool Interpret(std::string_view bytes, WorkQueue<MatchJob>& matcher) {
+    // The marker's characters have one encoding each, so a line whose bytes lack it is no
+    // character line; ", " is ASCII, found in the bytes exactly where it is in the text.
+    static const std::string marker = EncodeCp932(u"キャラクター");
+    const bool ascii = IsAsciiOnly(bytes);
+    if (!ascii && bytes.find(marker) != std::string_view::npos) {
+      const std::u16string line = DecodeCp932(bytes);
+      if (IsCharacterLine(line)) return StartCharacter(line, matcher);
     }
-    if (!IsVoteLine(line)) return true;
-    if (Charas.empty()) return Fail(messages::VoteBeforeCharacter(input_, lineNumber_, line));
+    if (bytes.find(", ") == std::string_view::npos) return true;  // neither kind: ignored
+    if (Charas.empty()) {
+      return Fail(messages::VoteBeforeCharacter(input_, lineNumber_, DecodeCp932(bytes)));
+    }
     CChara& chara = Charas.back();
-    std::size_t& votes = voteCounts_.back();
-    voteLines_.back().Add(votes, lineNumber_);
-    return ForEachVote(line, [&](std::u16string_view vote) {
-      if (votes == kMaxCount) return Fail(messages::TooManyVotes(input_, lineNumber_, chara.Name));
+    voteLines_.back().Add(votes_, lineNumber_);
+    auto add = [&](std::u16string_view vote) {
+      if (votes_ == kMaxCount) return Fail(messages::TooManyVotes(input_, lineNumber_, chara.Name));
       chara.AddVote(vote);
-      ++votes;
+      ++votes_;
       return true;
+    };
+    if (!ascii) return ForEachVote(std::u16string_view(DecodeCp932(bytes)), add);
+    std::u16string vote;
+    return ForEachVote(bytes, [&](std::string_view piece) {
+      vote.clear();
+      AppendDecodedCp932(piece, vote);  // ASCII: one unit per byte
+      return add(vote);
     });
+  }
+
+  bool StartCharacter(std::u16string_view line, WorkQueue<MatchJob>& matcher) {
+    if (Charas.size() == kMaxCount) {
+      return Fail(messages::TooManyCharacters(input_, lineNumber_, line));
+    }
+    std::u16string_view name = CharacterName(line);
+    // A TAB would split the name into two cells of the table and shift every column after it.
+    if (name.find(u'\t') != std::u16string_view::npos) {
+      return Fail(messages::TabInName(input_, lineNumber_, line));
+    }
+    HandOver(matcher);
+    CChara& chara = Charas.emplace_back();
+    chara.Init();
+    chara.Name = name;
+    voteLines_.emplace_back();
+    voteErrors_.emplace_back();
+    votes_ = 0;
+    return true;
   }
 
   // The logs are independent of each other, so several are read at once. Runs beside the
-  // reading of the control file: it touches only Keys, folder_ and Logs.
-  std::vector<LogError> LoadLogs() {
+  // reading of the control file: it touches only Keys, folder_, Logs, logErrors_, firstLog_.
+  void LoadLogs() {
     Logs.resize(Keys.size());
-    std::vector<LogError> errors(Keys.size(), LogError::kNone);
+    logErrors_.assign(Keys.size(), LogError::kNone);
     ParallelFor(Keys.size(), [&](std::size_t i) {
       CRes& log = Logs[i];
       log.SetFileName(folder_, Keys[i]);
-      errors[i] = log.ReadDatFile(files_, options_.scan);
-      if (errors[i] == LogError::kNone) log.Transfar();
+      logErrors_[i] = log.ReadDatFile(files_, options_.scan);
+      if (logErrors_[i] == LogError::kNone) log.Transfar();
     });
-    return errors;
+    logsLoaded_ =
+        std::count(logErrors_.begin(), logErrors_.end(), LogError::kNone) == std::ssize(logErrors_);
+    for (std::size_t i = 0; i < Keys.size(); ++i) {
+      firstLog_.emplace(Logs[i].DatKey, i);  // an equal key later on never replaces the first
+    }
   }
 
   // The first log that failed, in key order, is the one reported.
-  bool CheckLogs(const std::vector<LogError>& errors) {
+  bool CheckLogs() {
     for (std::size_t i = 0; i < Keys.size(); ++i) {
-      if (errors[i] != LogError::kNone) {
-        return Fail(messages::LogFailed(errors[i], Logs[i].FileName, Logs[i].DatKey));
+      if (logErrors_[i] != LogError::kNone) {
+        return Fail(messages::LogFailed(logErrors_[i], Logs[i].FileName, Logs[i].DatKey));
       }
-      firstLog_.emplace(Logs[i].DatKey, i);  // an equal key later on never replaces the first
     }
     return true;
   }
 
-  // A vote list ends at its first empty vote; votes into no listed thread add no time. The
-  // characters are independent of each other, so several are matched at once; the first
-  // character with a bad vote, in control-file order, is the one reported.
-  bool MatchVotes() {
-    std::vector<std::optional<std::u16string>> errors(Charas.size());
-    ParallelFor(Charas.size(), [&](std::size_t c) { errors[c] = MatchVotesOf(c); });
-    for (const std::optional<std::u16string>& error : errors) {
+  // The first character with a bad vote, in control-file order, is the one reported.
+  bool CheckVotes() {
+    for (const std::optional<std::u16string>& error : voteErrors_) {
       if (error) return Fail(*error);
     }
     return true;
   }
 
+  static std::size_t MatchWorkers() {
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return std::min<std::size_t>(4, cores > 1 ? cores - 1 : 0);
+  }
+
+  // On a worker: waits for the logs, matches one character's votes, computes its tallies and
+  // gives back the memory of its votes.
+  void Match(MatchJob job) {
+    std::shared_future<void> logs = logs_;  // a copy of its own for this thread
+    logs.wait();
+    if (!logsLoaded_) return;
+    *job.error = MatchVotesOf(*job.chara, *job.lines);
+    job.chara->ReleaseVotes();
+    job.chara->Translate1();
+  }
+
+  // A vote list ends at its first empty vote; votes into no listed thread add no time.
   // Votes are looked up a batch at a time, so that the times they need, which lie anywhere in
   // the logs, are fetched from memory together. Gives the message of the first bad vote.
-  std::optional<std::u16string> MatchVotesOf(std::size_t c) {
+  std::optional<std::u16string> MatchVotesOf(CChara& chara, const VoteLines& lines) {
     struct Match {
       const CRes* log;
       std::int16_t index;
     };
     constexpr std::size_t kBatch = 32;
     Match batch[kBatch];
-    CChara& chara = Charas[c];
     std::int32_t v = 0;
     for (;;) {
       std::size_t size = 0;
@@ -226,14 +282,14 @@ class RunPass {
         if (vote.empty()) break;
         std::optional<VoteParts> parts = SplitVote(vote);
         if (!parts) {
-          error = messages::VoteWithoutHyphen(input_, voteLines_[c].LineOf(v), chara.Name, vote);
+          error = messages::VoteWithoutHyphen(input_, lines.LineOf(v), chara.Name, vote);
           break;
         }
         auto log = firstLog_.find(parts->key);
         if (log == firstLog_.end()) continue;
         std::optional<std::int16_t> index = ParsePostIndex(parts->index);
         if (!index) {
-          error = messages::BadPostIndex(input_, voteLines_[c].LineOf(v), chara.Name, vote);
+          error = messages::BadPostIndex(input_, lines.LineOf(v), chara.Name, vote);
           break;
         }
         const CRes& found = Logs[log->second];
@@ -270,10 +326,15 @@ class RunPass {
   std::u16string folder_;
   std::u16string title_;
   std::vector<std::u16string> Keys;
-  std::vector<CChara> Charas;
-  std::vector<VoteLines> voteLines_;     // per character
-  std::vector<std::size_t> voteCounts_;  // per character: every piece of its vote lines
+  // Deques, so that a character handed to a worker stays in place while more are added.
+  std::deque<CChara> Charas;
+  std::deque<VoteLines> voteLines_;                       // per character
+  std::deque<std::optional<std::u16string>> voteErrors_;  // per character: its first bad vote
+  std::size_t votes_ = 0;  // the last character's votes so far: every piece of its vote lines
   std::vector<CRes> Logs;
+  std::vector<LogError> logErrors_;
+  bool logsLoaded_ = false;
+  std::shared_future<void> logs_;
   std::unordered_map<std::u16string, std::size_t, KeyHash, std::equal_to<>> firstLog_;
 };
 
