@@ -96,6 +96,18 @@ TEST(CChara, ReadersAnswerSentinelsOutsideTheirRange) {
   EXPECT_EQ(chara.ReadTV(23), 0);
 }
 
+TEST(CChara, ReleasedVotesReadAsEmptyAndTimesStay) {
+  CChara chara;
+  chara.Init();
+  chara.AddVote(u"1-2");
+  chara.AddTime(4000);
+  chara.ReleaseVotes();
+  EXPECT_EQ(chara.ReadVote(0), u"");
+  EXPECT_EQ(chara.VoteNum, u"1");
+  chara.Translate1();
+  EXPECT_EQ(chara.ReadTV(2), 1);
+}
+
 TEST(CChara, InitForgetsVotesButKeepsTimes) {
   CChara chara;
   chara.Init();
