@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Kelvora with warnings as errors and runs every test, then
-# builds and runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# builds and runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the core's suite under ThreadSanitizer (a run reads logs and matches votes on threads).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-for preset in dev asan; do
+for preset in dev asan tsan; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
