@@ -10,7 +10,7 @@
 namespace kelvora {
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work) {
-  constexpr std::size_t kMaxThreads = 4;  // past this the disk and memory are the limit
+  constexpr std::size_t kMaxThreads = 8;  // past this the disk and memory are the limit
   const std::size_t threads =
       std::min({count, kMaxThreads, std::max<std::size_t>(1, std::thread::hardware_concurrency())});
   if (threads <= 1) {

@@ -1,10 +1,12 @@
 #include "run/run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -50,11 +52,24 @@ class VoteLines {
   std::vector<std::pair<std::size_t, std::int64_t>> starts_;
 };
 
+// A character's vote lines as read, not yet cut into votes: the reading thread only classifies
+// lines and counts votes, and a worker does the rest.
+struct PendingVotes {
+  struct Line {
+    std::size_t end;  // where the line ends in `bytes`
+    std::int64_t number;
+    bool ascii;
+  };
+  std::string bytes;
+  std::vector<Line> lines;
+};
+
 // A character whose votes are all read, handed to a worker to be matched.
 struct MatchJob {
   CChara* chara;
-  const VoteLines* lines;
+  VoteLines* lines;
   std::optional<std::u16string>* error;
+  PendingVotes* pending;
 };
 
 class RunPass {
@@ -88,6 +103,7 @@ class RunPass {
       matcher.Finish();
     }
     logs_.get();
+    ParallelFor(deferred_.size(), [this](std::size_t i) { MatchLoaded(deferred_[i]); });
     if (!parsed || !CheckLogs() || !CheckVotes()) return RunOutcome::kStopped;
     WriteTable();
     if (!table_->Commit()) return Stop(messages::CannotWriteOutput(output_));
@@ -154,7 +170,9 @@ class RunPass {
 
   // The last character's votes are all read: they can be matched.
   void HandOver(WorkQueue<MatchJob>& matcher) {
-    if (!Charas.empty()) matcher.Push({&Charas.back(), &voteLines_.back(), &voteErrors_.back()});
+    if (!Charas.empty()) {
+      matcher.Push({&Charas.back(), &voteLines_.back(), &voteErrors_.back(), &pending_.back()});
+    }
   }
 
   bool Interpret(std::string_view bytes, WorkQueue<MatchJob>& matcher) {
@@ -170,21 +188,16 @@ class RunPass {
     if (Charas.empty()) {
       return Fail(messages::VoteBeforeCharacter(input_, lineNumber_, DecodeCp932(bytes)));
     }
-    CChara& chara = Charas.back();
-    voteLines_.back().Add(votes_, lineNumber_);
-    auto add = [&](std::u16string_view vote) {
-      if (votes_ == kMaxCount) return Fail(messages::TooManyVotes(input_, lineNumber_, chara.Name));
-      chara.AddVote(vote);
-      ++votes_;
-      return true;
-    };
-    if (!ascii) return ForEachVote(std::u16string_view(DecodeCp932(bytes)), add);
-    std::u16string vote;
-    return ForEachVote(bytes, [&](std::string_view piece) {
-      vote.clear();
-      AppendDecodedCp932(piece, vote);  // ASCII: one unit per byte
-      return add(vote);
-    });
+    // Counting the votes is all the limit needs; cutting them is left to the worker.
+    const std::size_t votes = CountVoteSeparators(bytes);
+    if (votes_ + votes > kMaxCount) {
+      return Fail(messages::TooManyVotes(input_, lineNumber_, Charas.back().Name));
+    }
+    votes_ += votes;
+    PendingVotes& pending = pending_.back();
+    pending.bytes.append(bytes);
+    pending.lines.push_back({pending.bytes.size(), lineNumber_, ascii});
+    return true;
   }
 
   bool StartCharacter(std::u16string_view line, WorkQueue<MatchJob>& matcher) {
@@ -202,6 +215,7 @@ class RunPass {
     chara.Name = name;
     voteLines_.emplace_back();
     voteErrors_.emplace_back();
+    pending_.emplace_back();
     votes_ = 0;
     return true;
   }
@@ -242,16 +256,55 @@ class RunPass {
     return true;
   }
 
+  // Cuts a character's vote lines into votes, in order, and gives back their bytes.
+  static void AddVotes(CChara& chara, VoteLines& lines, PendingVotes& pending) {
+    std::size_t start = 0;
+    std::size_t votes = 0;
+    std::u16string vote;
+    auto add = [&](std::u16string_view piece) {
+      chara.AddVote(piece);
+      ++votes;
+      return true;
+    };
+    for (const PendingVotes::Line& line : pending.lines) {
+      lines.Add(votes, line.number);
+      std::string_view bytes = std::string_view(pending.bytes).substr(start, line.end - start);
+      start = line.end;
+      if (!line.ascii) {
+        ForEachVote(std::u16string_view(DecodeCp932(bytes)), add);
+        continue;
+      }
+      ForEachVote(bytes, [&](std::string_view piece) {
+        vote.assign(piece.begin(), piece.end());  // ASCII: each byte is its own character
+        return add(vote);
+      });
+    }
+    // The bytes stay until the run ends: freeing them here, on another thread than the one that
+    // took them, would make the reading thread wait for the allocator.
+  }
+
   static std::size_t MatchWorkers() {
     const std::size_t cores = std::thread::hardware_concurrency();
-    return std::min<std::size_t>(4, cores > 1 ? cores - 1 : 0);
+    return std::min<std::size_t>(8, cores > 1 ? cores - 1 : 0);
   }
 
   // On a worker: waits for the logs, matches one character's votes, computes its tallies and
   // gives back the memory of its votes.
   void Match(MatchJob job) {
+    AddVotes(*job.chara, *job.lines, *job.pending);
+    // While the logs are still being read, the job waits its turn and the worker goes on to
+    // cut the next character's votes.
     std::shared_future<void> logs = logs_;  // a copy of its own for this thread
-    logs.wait();
+    if (logs.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      std::lock_guard lock(deferredMutex_);
+      deferred_.push_back(job);
+      return;
+    }
+    MatchLoaded(job);
+  }
+
+  // Matches a character whose votes are cut, once the logs are read.
+  void MatchLoaded(const MatchJob& job) {
     if (!logsLoaded_) return;
     *job.error = MatchVotesOf(*job.chara, *job.lines);
     job.chara->ReleaseVotes();
@@ -330,6 +383,9 @@ class RunPass {
   std::deque<CChara> Charas;
   std::deque<VoteLines> voteLines_;                       // per character
   std::deque<std::optional<std::u16string>> voteErrors_;  // per character: its first bad vote
+  std::deque<PendingVotes> pending_;                      // per character, until it is matched
+  std::mutex deferredMutex_;
+  std::vector<MatchJob> deferred_;  // cut before the logs were read: matched after
   std::size_t votes_ = 0;  // the last character's votes so far: every piece of its vote lines
   std::vector<CRes> Logs;
   std::vector<LogError> logErrors_;
