@@ -279,8 +279,7 @@ class RunPass {
         return add(vote);
       });
     }
-    // The bytes stay until the run ends: freeing them here, on another thread than the one that
-    // took them, would make the reading thread wait for the allocator.
+    pending = PendingVotes();
   }
 
   static std::size_t MatchWorkers() {
