@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
-#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
@@ -121,6 +124,7 @@ TEST_F(CliTest, HelpVersionAndDoubleDash) {
   EXPECT_TRUE(files.FileExists(u"/poll/out.txt"));
 }
 
+#ifndef _WIN32
 // The real executable on real files: the bundled sample and the stops that only a file system
 // shows. Each Sample is a fresh copy of examples/ without its table; the program runs in it with
 // stdin from /dev/null.
@@ -220,6 +224,8 @@ TEST(CliProcess, UsageErrorExitsWithTwo) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("unknown option: --bogus"), std::string::npos);
 }
+
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace kelvora

@@ -1,7 +1,12 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 
@@ -85,6 +90,7 @@ TEST(Cp932, EveryDecodedCharacterEncodesBackToItsBytes) {
   }
 }
 
+#ifndef _WIN32
 // The reference: iconv itself, one character at a time, a bad byte giving U+FFFD.
 std::u16string IconvDecode(const std::string& bytes) {
   iconv_t cd = iconv_open("UTF-16LE", "CP932");
@@ -146,6 +152,23 @@ TEST(Cp932, EncodesEveryUnitAsIconvDoes) {
     ASSERT_EQ(EncodeCp932(std::u16string(1, unit)), expected) << u;
   }
   iconv_close(cd);
+}
+
+#endif  // !_WIN32
+
+// Lone bytes that code page 932 leaves open: glibc's iconv takes none of them; Windows maps each
+// to a character of its own; wine, which runs the Windows build here, takes only 0x80. Each
+// platform keeps its converter's answer.
+TEST(Cp932, LoneBytesWhereThePlatformsDiffer) {
+#ifdef _WIN32
+  const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  const std::u16string expected = wine ? u"\u0080\uFFFD\uFFFD\uFFFD\uFFFD"
+                                       : u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3";
+#else
+  const std::u16string expected = u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD";
+#endif
+  EXPECT_EQ(DecodeCp932("\x80\xA0\xFD\xFE\xFF"), expected);
 }
 
 TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {

@@ -8,7 +8,7 @@
 
 #include "logs/post_time.h"
 #include "platform/cp932.h"
-#include "platform/posix_text_files.h"
+#include "platform/native_text_files.h"
 #include "platform/utf8.h"
 #include "poll_generator.h"
 #include "run/run.h"
@@ -69,7 +69,7 @@ TEST(ScanEquivalence, HostileLinesHaveTheSameTime) {
 TEST(ScanEquivalence, BothWaysWriteTheSameTable) {
   TempDir dir;
   bench::WritePoll(dir.path(), 20, 1000, 30, 200);
-  PosixTextFiles files;
+  NativeTextFiles files;
   std::string tables[2];
   for (LineScan scan : {LineScan::kBytes, LineScan::kDecoded}) {
     RecordingWindow window;

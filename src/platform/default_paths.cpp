@@ -1,6 +1,10 @@
 #include "platform/default_paths.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <vector>
@@ -9,6 +13,15 @@
 
 namespace kelvora {
 
+#ifdef _WIN32
+std::u16string CurrentDirectory() {
+  DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::vector<wchar_t> buffer(size + 1);
+  DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+  if (length == 0 || length >= buffer.size()) return std::u16string();
+  return std::u16string(buffer.begin(), buffer.begin() + length);
+}
+#else
 std::u16string CurrentDirectory() {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -17,6 +30,7 @@ std::u16string CurrentDirectory() {
   }
   return FromUtf8(buffer.data());
 }
+#endif
 
 std::u16string DefaultInputPath(const std::u16string& directory) {
   return directory + kPathSeparator + u"graphbase.txt";

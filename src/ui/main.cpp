@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "platform/posix_text_files.h"
+#include "platform/native_text_files.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 
@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelvora"));
   kelvora::QtDialogs dialogs;
-  kelvora::PosixTextFiles files;
+  kelvora::NativeTextFiles files;
   kelvora::Form1 form(dialogs, files);
   form.show();
   return app.exec();

@@ -1,15 +1,13 @@
-// Code page 932 through tables generated at build time from iconv's "CP932" mapping (the
-// Windows one: 0x5C is "\", 0x8160 is U+FF5E): one lookup per character, nothing to load.
+// Code page 932 through lookup tables: one lookup per character.
 
 #include <cstdint>
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "platform/cp932_table.h"
 
 namespace kelvora {
 namespace {
-
-#include "cp932_tables.inc"
 
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::uint16_t kUnencodable = 0xFFFF;
@@ -25,6 +23,10 @@ bool IsLowSurrogate(char16_t u) {
 }  // namespace
 
 void AppendDecodedCp932(std::string_view bytes, std::u16string& out) {
+  const Cp932Table& table = Cp932Tables();
+  const char16_t* const single = table.single;
+  const bool* const lead = table.lead;
+  const char16_t* const pair = table.pair;
   const std::size_t start = out.size();
   out.resize(start + bytes.size());  // never more units than bytes
   char16_t* dst = out.data() + start;
@@ -46,11 +48,11 @@ void AppendDecodedCp932(std::string_view bytes, std::u16string& out) {
     if (b < 0x80) {
       *dst++ = b;
       ++i;
-    } else if (kSingle[b] != 0) {
-      *dst++ = kSingle[b];
+    } else if (single[b] != 0) {
+      *dst++ = single[b];
       ++i;
-    } else if (kLead[b] && i + 1 < n && kPair[(b << 8) | src[i + 1]] != 0) {
-      *dst++ = kPair[(b << 8) | src[i + 1]];
+    } else if (lead[b] && i + 1 < n && pair[(b << 8) | src[i + 1]] != 0) {
+      *dst++ = pair[(b << 8) | src[i + 1]];
       i += 2;
     } else {
       *dst++ = kReplacement;  // and go on with the very next byte
@@ -67,10 +69,11 @@ std::u16string DecodeCp932(std::string_view bytes) {
 }
 
 void AppendEncodedCp932(std::u16string_view text, std::string& out) {
+  const std::uint16_t* const encode = Cp932Tables().encode;
   out.reserve(out.size() + text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t u = text[i];
-    const std::uint16_t code = kEncode[u];
+    const std::uint16_t code = encode[u];
     if (code == kUnencodable) {
       // One "?" for a character outside the code page; a surrogate pair is one character.
       if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;

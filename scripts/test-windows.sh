@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Cross-builds the core, kelvora-cli.exe and the core tests for Windows with MinGW-w64, runs the
+# tests under wine in a fresh wine prefix, and checks that kelvora-cli.exe writes the bundled
+# sample's table byte for byte as the Linux build does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  cmake make g++ g++-mingw-w64-x86-64 googletest wine wine64 >/dev/null
+
+work=$(mktemp -d -t kelvora-windows-XXXXXX)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+echo "== mingw build"
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j "$(nproc)"
+echo "== core tests under wine"
+ctest --preset mingw
+
+echo "== the sample under wine and on Linux"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$(nproc)" --target kelvora-cli
+for side in windows linux; do
+  cp -r examples "$work/$side"
+  rm -f "$work/$side/goutput.txt"
+done
+(cd "$work/windows" && "$wine" "$OLDPWD/build/mingw/kelvora-cli.exe" </dev/null >status.txt)
+(cd "$work/linux" && "$OLDPWD/build/dev/kelvora-cli" </dev/null >status.txt)
+cmp "$work/windows/goutput.txt" "$work/linux/goutput.txt"
+cmp "$work/windows/goutput.txt" examples/expected/goutput.txt
+echo "kelvora-cli.exe and kelvora-cli wrote the same table ($(wc -c <"$work/linux/goutput.txt") bytes)"
