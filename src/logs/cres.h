@@ -44,7 +44,11 @@ class CRes {
   // Asks the processor to fetch a time that ReadTime will soon be asked for: votes jump between
   // logs at random, and fetching several at once hides the wait for memory.
   void PrefetchTime(std::int16_t Number) const {
+#if defined(__GNUC__) || defined(__clang__)
     if (Number >= 0 && Number < LineNum) __builtin_prefetch(&Times[Number]);
+#else
+    (void)Number;
+#endif
   }
 
  private:
