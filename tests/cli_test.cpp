@@ -98,6 +98,16 @@ TEST_F(CliTest, ExistingTableIsReplacedOnlyWhenTheUserAgrees) {
   }
 }
 
+TEST_F(CliTest, WriteErrorStopsWithTheOldTableKept) {
+  files.Put(u"/poll/goutput.txt", "OLD");
+  files.FailCommit(u"/poll/goutput.txt");
+  CliRun run = Cli({"--yes"});
+  EXPECT_EQ(run.status, kExitStopped);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Output file に書き込めません\nファイル: /poll/goutput.txt\n");
+  EXPECT_EQ(files.Get(u"/poll/goutput.txt"), "OLD");
+}
+
 TEST_F(CliTest, UsageErrors) {
   const std::vector<std::string> cases[] = {
       {"--frobnicate"}, {"-x", "a"}, {"a", "b", "c"}, {"--yes", "a", "b", "c"}};
@@ -202,6 +212,13 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
        "--yes", "スレッドログが存在しません\nファイル: logs\\1072969200.dat\n"},
       {"InputMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
        "--yes none.txt", "Input file が存在しません\n"},
+      // No one, root included, can make a file in /proc: a folder that takes no table.
+      {"OutputFolderTakesNoFile", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
+       "--yes graphbase.txt /proc/goutput.txt",
+       "Output file を作成できません\nファイル: /proc/goutput.txt\n"},
+      {"OutputFolderMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
+       "--yes graphbase.txt none/goutput.txt",
+       "Output file を作成できません\nファイル: none/goutput.txt\n"},
   };
   for (const Case& c : cases) {
     Sample sample;

@@ -125,6 +125,16 @@ TEST(PosixTextFiles, BackslashesSeparateFolders) {
   EXPECT_EQ(reader->ReadLine(), u"a<>b");
 }
 
+TEST(PosixTextFiles, UnreadableFileCannotBeOpened) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can read any file";
+  TempDir dir;
+  dir.Write("locked.dat", "a<>b\r\n");
+  ::chmod((dir / "locked.dat").c_str(), 0);
+  PosixTextFiles files;
+  EXPECT_TRUE(files.FileExists(P(dir, "locked.dat")));
+  EXPECT_FALSE(files.OpenTextFile(P(dir, "locked.dat")));
+}
+
 TEST(PosixTextFiles, UnwritableFolderCannotTakeATable) {
   if (::geteuid() == 0) GTEST_SKIP() << "root can write into any folder";
   TempDir dir;
