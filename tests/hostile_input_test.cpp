@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/memory_text_files.h"
 #include "run/run.h"
 #include "support/poll.h"
@@ -18,10 +20,12 @@ using testing::Sjis;
 using testing::Utf8;
 using namespace std::string_literals;
 
+// The inputs are made when the case runs: some are large, and every test process would build them
+// when the cases are registered otherwise.
 struct HostileCase {
   const char* name;
-  std::string control;
-  std::string log;
+  std::function<std::string()> control;
+  std::function<std::string()> log;
   RunOutcome outcome;
   std::string expected;  // a message's first line, or the table's first two rows
 };
@@ -33,8 +37,8 @@ class HostileInputTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileInputTest, GivesTheDefinedAnswer) {
   MemoryTextFiles files;
-  files.Put(u"/p/graphbase.txt", GetParam().control);
-  files.Put(u"/p/logs/1.dat", GetParam().log);
+  files.Put(u"/p/graphbase.txt", GetParam().control());
+  files.Put(u"/p/logs/1.dat", GetParam().log());
   files.Put(u"/p/goutput.txt", "OLD");
   RecordingWindow window;
   ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files),
@@ -61,38 +65,44 @@ std::string ManyLines(int n, const std::string& line) {
   return text;
 }
 
+#define MAKE(...) [] { return std::string(__VA_ARGS__); }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileInputTest,
     ::testing::Values(
-        HostileCase{"HundredMegabyteLineWithoutBreak", Control("1-0, 1-1, "),
-                    std::string(100 << 20, 'x'), RunOutcome::kFinished, "Charactor\tA\r\n0:00\t2"},
-        HostileCase{"LogOfFortyThousandLines", Control("1-0, "),
-                    ManyLines(40000, Sjis(Post(1, 2, 3))), RunOutcome::kStopped,
+        HostileCase{"HundredMegabyteLineWithoutBreak", MAKE(Control("1-0, 1-1, ")),
+                    MAKE(100 << 20, 'x'), RunOutcome::kFinished, "Charactor\tA\r\n0:00\t2"},
+        HostileCase{"LogOfFortyThousandLines", MAKE(Control("1-0, ")),
+                    MAKE(ManyLines(40000, Sjis(Post(1, 2, 3)))), RunOutcome::kStopped,
                     "スレッドログの行が多すぎます (32767 行まで)"},
-        HostileCase{
-            "ControlOfFortyThousandCharacters",
-            File({"/p/logs", "t", "1"}) + ManyLines(40000, Sjis("■キャラクターA")) + "end\r\n", "",
-            RunOutcome::kStopped, "キャラクターが多すぎます (32767 人まで)"},
-        HostileCase{"FourHundredDigitClock", Control("1-0, "),
-                    "a<>b<>d " + std::string(400, '9') + ":00:00<>\r\n", RunOutcome::kFinished,
-                    "Charactor\tA\r\n0:00\t1"},
-        HostileCase{"ExponentInClock", Control("1-0, "), "a<>b<>d 1e9:30:00<>\r\n",
-                    RunOutcome::kFinished, "Charactor\tA\r\n0:00\t0"},
-        HostileCase{
-            "NulBytes",
-            File({"/p/logs", "t", "1"}) + Sjis("■キャラクターA") + "\0B"s + "\r\n1-0, \r\n\r\n",
-            "a\0<>b<>d 0:00:30\0<>\r\n"s, RunOutcome::kFinished, "Charactor\tA\0B\r\n0:00\t1"s},
-        HostileCase{"Utf8ControlFile", "/p/logs\r\nt\r\n1\r\n■キャラクターA\r\n1-0, \r\n\r\n", "",
-                    RunOutcome::kStopped, "Input file の投票行がキャラクター行より前にあります"},
-        HostileCase{"LoneLeadByteAtEndOfEveryFile", Control("1-0, ") + "\x82",
-                    Sjis(Post(0, 0, 30)) + "\r\n\x82", RunOutcome::kFinished,
-                    "Charactor\tA\r\n0:00\t1"},
-        HostileCase{"IndexOfManyDigits", Control("1-" + std::string(400, '0') + "7, "), "",
+        HostileCase{"ControlOfFortyThousandCharacters",
+                    MAKE(File({"/p/logs", "t", "1"}) + ManyLines(40000, Sjis("■キャラクターA")) +
+                         "end\r\n"),
+                    MAKE(""), RunOutcome::kStopped, "キャラクターが多すぎます (32767 人まで)"},
+        HostileCase{"FourHundredDigitClock", MAKE(Control("1-0, ")),
+                    MAKE("a<>b<>d " + std::string(400, '9') + ":00:00<>\r\n"),
                     RunOutcome::kFinished, "Charactor\tA\r\n0:00\t1"},
-        HostileCase{"IndexBeyondSixteenBits", Control("1-" + std::string(400, '9') + ", "), "",
-                    RunOutcome::kStopped,
+        HostileCase{"ExponentInClock", MAKE(Control("1-0, ")), MAKE("a<>b<>d 1e9:30:00<>\r\n"),
+                    RunOutcome::kFinished, "Charactor\tA\r\n0:00\t0"},
+        HostileCase{"NulBytes",
+                    MAKE(File({"/p/logs", "t", "1"}) + Sjis("■キャラクターA") + "\0B"s +
+                         "\r\n1-0, \r\n\r\n"),
+                    MAKE("a\0<>b<>d 0:00:30\0<>\r\n"s), RunOutcome::kFinished,
+                    "Charactor\tA\0B\r\n0:00\t1"s},
+        HostileCase{"Utf8ControlFile", MAKE("/p/logs\r\nt\r\n1\r\n■キャラクターA\r\n1-0, \r\n\r\n"),
+                    MAKE(""), RunOutcome::kStopped,
+                    "Input file の投票行がキャラクター行より前にあります"},
+        HostileCase{"LoneLeadByteAtEndOfEveryFile", MAKE(Control("1-0, ") + "\x82"),
+                    MAKE(Sjis(Post(0, 0, 30)) + "\r\n\x82"), RunOutcome::kFinished,
+                    "Charactor\tA\r\n0:00\t1"},
+        HostileCase{"IndexOfManyDigits", MAKE(Control("1-" + std::string(400, '0') + "7, ")),
+                    MAKE(""), RunOutcome::kFinished, "Charactor\tA\r\n0:00\t1"},
+        HostileCase{"IndexBeyondSixteenBits", MAKE(Control("1-" + std::string(400, '9') + ", ")),
+                    MAKE(""), RunOutcome::kStopped,
                     "投票のレス番号が正しくありません (0 から 32767 の数字)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#undef MAKE
 
 }  // namespace
 }  // namespace kelvora
