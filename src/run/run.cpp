@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -103,8 +104,9 @@ class RunPass {
       matcher.Finish();
     }
     logs_.get();
+    if (!parsed) return RunOutcome::kStopped;
     ParallelFor(deferred_.size(), [this](std::size_t i) { MatchLoaded(deferred_[i]); });
-    if (!parsed || !CheckLogs() || !CheckVotes()) return RunOutcome::kStopped;
+    if (!CheckLogs() || !CheckVotes()) return RunOutcome::kStopped;
     WriteTable();
     if (!table_->Commit()) return Stop(messages::CannotWriteOutput(output_));
 
