@@ -101,7 +101,7 @@ TEST_F(CliTest, ExistingTableIsReplacedOnlyWhenTheUserAgrees) {
 TEST_F(CliTest, WriteErrorStopsWithTheOldTableKept) {
   files.Put(u"/poll/goutput.txt", "OLD");
   files.FailCommit(u"/poll/goutput.txt");
-  CliRun run = Cli({"--yes"});
+  CliRun run = Cli({"--yes", "/poll/graphbase.txt", "/poll/goutput.txt"});
   EXPECT_EQ(run.status, kExitStopped);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Output file に書き込めません\nファイル: /poll/goutput.txt\n");
