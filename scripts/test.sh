@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Kelvora with warnings as errors and runs every test, then
 # builds and runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the core's suite under ThreadSanitizer (a run reads logs and matches votes on threads).
+# and the core's suite under ThreadSanitizer (a run reads logs and matches votes on threads), and
+# finally the Windows cross build with its tests under wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,3 +14,4 @@ for preset in dev asan tsan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+bash scripts/test-windows.sh
