@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp932.h"
+
 namespace kelvora {
 namespace {
 
@@ -51,6 +53,7 @@ TEST(VoteLine, EveryPieceBeforeTheLastSeparatorIsAVote) {
     }));
     EXPECT_EQ(seen, votes);
     EXPECT_EQ(IsVoteLine(line), !votes.empty());
+    EXPECT_EQ(IsVoteLine(EncodeCp932(line)), !votes.empty());
   }
 }
 

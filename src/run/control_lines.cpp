@@ -20,6 +20,10 @@ bool IsVoteLine(std::u16string_view line) {
   return line.find(u", ") != std::u16string_view::npos;
 }
 
+bool IsVoteLine(std::string_view bytes) {
+  return bytes.find(", ") != std::string_view::npos;
+}
+
 std::u16string_view CharacterName(std::u16string_view line) {
   constexpr std::size_t kNameStart = 7;
   if (line.size() <= kNameStart) return {};

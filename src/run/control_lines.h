@@ -21,6 +21,7 @@ std::vector<std::u16string> SplitKeys(std::u16string_view line);
 
 bool IsCharacterLine(std::u16string_view line);  // holds "キャラクター" anywhere
 bool IsVoteLine(std::u16string_view line);       // holds ", " (and is no character line)
+bool IsVoteLine(std::string_view bytes);         // the same on the bytes: ", " is ASCII
 
 // From the 8th character up to the first "　" at or after it, or to the end of the line;
 // empty for a line of fewer than 8 characters.

@@ -186,7 +186,7 @@ class RunPass {
       const std::u16string line = DecodeCp932(bytes);
       if (IsCharacterLine(line)) return StartCharacter(line, matcher);
     }
-    if (bytes.find(", ") == std::string_view::npos) return true;  // neither kind: ignored
+    if (!IsVoteLine(bytes)) return true;  // neither kind: ignored
     if (Charas.empty()) {
       return Fail(messages::VoteBeforeCharacter(input_, lineNumber_, DecodeCp932(bytes)));
     }
