@@ -6,6 +6,6 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  ca-certificates cmake make g++ pkg-config libgtest-dev libgmock-dev \
+  ca-certificates cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev fonts-noto-cjk \
   >/dev/null
