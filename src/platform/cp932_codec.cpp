@@ -5,6 +5,7 @@
 
 #include "platform/cp932.h"
 #include "platform/cp932_table.h"
+#include "platform/utf8.h"
 
 namespace kelvora {
 namespace {
@@ -12,13 +13,6 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::uint16_t kUnencodable = 0xFFFF;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-bool IsHighSurrogate(char16_t u) {
-  return u >= 0xD800 && u <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t u) {
-  return u >= 0xDC00 && u <= 0xDFFF;
-}
 
 }  // namespace
 

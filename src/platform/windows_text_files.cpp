@@ -13,7 +13,9 @@
 namespace kelvora {
 namespace {
 
-std::wstring Wide(std::u16string_view path) { return std::wstring(path.begin(), path.end()); }
+std::wstring Wide(std::u16string_view path) {
+  return std::wstring(path.begin(), path.end());
+}
 
 class Handle {
  public:

@@ -40,9 +40,7 @@ struct KeyHash {
 // The control-file line of each vote, kept as the first vote of every vote line.
 class VoteLines {
  public:
-  void Add(std::size_t firstVote, std::int64_t line) {
-    if (starts_.empty() || starts_.back().second != line) starts_.emplace_back(firstVote, line);
-  }
+  void Add(std::size_t firstVote, std::int64_t line) { starts_.emplace_back(firstVote, line); }
   std::int64_t LineOf(std::size_t vote) const {
     auto after = std::upper_bound(starts_.begin(), starts_.end(), vote,
                                   [](std::size_t v, const auto& start) { return v < start.first; });
@@ -126,12 +124,15 @@ class RunPass {
     return false;
   }
 
-  // One of the first four lines, which every control file must have.
+  // Whether another of the first four lines, which every control file must have, is there.
+  bool RequiredLineFollows() {
+    if (!control_->AtEndOfStream()) return true;
+    return Fail(control_->ok() ? messages::TooFewLines(input_, lineNumber_)
+                               : messages::CannotReadInput(input_));
+  }
+
   bool ReadRequiredLine(std::u16string& line) {
-    if (control_->AtEndOfStream()) {
-      return Fail(control_->ok() ? messages::TooFewLines(input_, lineNumber_)
-                                 : messages::CannotReadInput(input_));
-    }
+    if (!RequiredLineFollows()) return false;
     line = control_->ReadLine();
     ++lineNumber_;
     return true;
@@ -153,10 +154,7 @@ class RunPass {
     // Lines are kept as bytes and decoded only where their text is needed: most are vote lines
     // of ASCII alone, whose votes are cut straight from the bytes.
     std::string line;
-    if (control_->AtEndOfStream()) {
-      return Fail(control_->ok() ? messages::TooFewLines(input_, lineNumber_)
-                                 : messages::CannotReadInput(input_));
-    }
+    if (!RequiredLineFollows()) return false;
     line.assign(control_->ReadLineBytes());
     ++lineNumber_;
     // The line just read is interpreted only once another follows: the last one never is.

@@ -10,16 +10,13 @@
 #include "run/run.h"
 #include "ui/dialogs.h"
 #include "ui/form_services.h"
+#include "ui/qt_text.h"
 #include "ui/status_box.h"
 
 namespace kelvora {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
-
-QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <class T>
 T* Named(T* widget, const char* name) {

@@ -3,14 +3,11 @@
 #include <QApplication>
 
 #include "ui/dialogs.h"
+#include "ui/qt_text.h"
 #include "ui/status_box.h"
 
 namespace kelvora {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Gives the pointer its normal shape while a box waits for the user.
 class NormalCursor {
