@@ -6,10 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/default_paths.h"
-#include "run/run.h"
 #include "ui/dialogs.h"
-#include "ui/form_services.h"
 #include "ui/qt_text.h"
 #include "ui/status_box.h"
 
@@ -29,8 +26,8 @@ T* Named(T* widget, const char* name) {
 Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProcess, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
-      files_(files),
-      exitProcess_(exitProcess ? std::move(exitProcess) : [] { QCoreApplication::exit(0); }) {
+      exitProcess_(exitProcess ? std::move(exitProcess) : [] { QCoreApplication::exit(0); }),
+      logic_(*this, files) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Kelvora"));
 
@@ -61,12 +58,12 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
   Picture1->setGeometry(Twips(120, 2280, 4455, 2175));
   setFixedSize(Twips(0, 0, 4665, 4575).size());
 
-  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-  connect(CommandExecute, &QPushButton::clicked, this, &Form1::CommandExecute_Click);
-  connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+  connect(Command1, &QPushButton::clicked, this, [this] { logic_.Pick(PathBox::kInput); });
+  connect(Command2, &QPushButton::clicked, this, [this] { logic_.Pick(PathBox::kOutput); });
+  connect(CommandExecute, &QPushButton::clicked, this, [this] { logic_.Execute(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { logic_.Exit(); });
 
-  Form_Load();
+  logic_.Load();
 }
 
 QRect Form1::Twips(int left, int top, int width, int height) const {
@@ -77,37 +74,53 @@ QRect Form1::Twips(int left, int top, int width, int height) const {
   return QRect(x(left), y(top), x(width), y(height));
 }
 
-void Form1::Form_Load() {
-  const std::u16string directory = CurrentDirectory();
-  TextInput->setText(ToQString(DefaultInputPath(directory)));
-  TextOutput->setText(ToQString(DefaultOutputPath(directory)));
+std::u16string Form1::PathText(PathBox box) const {
+  return Box(box)->text().toStdU16String();
 }
 
-void Form1::Command1_Click() {
-  PickFile(TextInput);
+void Form1::SetPathText(PathBox box, std::u16string_view text) {
+  Box(box)->setText(ToQString(text));
 }
 
-void Form1::Command2_Click() {
-  PickFile(TextOutput);
+void Form1::ClearStatus() {
+  Picture1->Clear();
 }
 
-void Form1::PickFile(QLineEdit* box) {
-  const QStringList filters = {QStringLiteral("すべてのファイル (*.*)"),
-                               QStringLiteral("テキスト ファイル (*.txt)")};
-  std::optional<QString> file = dialogs_.OpenFile(this, lastPicked_, filters, filters[1]);
-  if (!file) return;  // cancelled: the box keeps its text
-  lastPicked_ = *file;
-  box->setText(*file);
+void Form1::PrintLine(std::u16string_view text) {
+  Picture1->Print(ToQString(text));
 }
 
-void Form1::CommandExecute_Click() {
-  FormServices services(this, Picture1, dialogs_);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  Run(TextInput->text().toStdU16String(), TextOutput->text().toStdU16String(), services, files_);
-  QApplication::restoreOverrideCursor();
+std::optional<std::u16string> Form1::OpenFile(std::u16string_view startFile,
+                                              std::span<const FileFilter> filters,
+                                              std::size_t preselected) {
+  // Qt reads each choice's pattern from the parentheses in its caption.
+  QStringList captions;
+  for (const FileFilter& filter : filters) captions.append(ToQString(filter.caption));
+  std::optional<QString> file =
+      dialogs_.OpenFile(this, ToQString(startFile), captions, captions.value(int(preselected)));
+  if (!file) return std::nullopt;
+  return file->toStdU16String();
 }
 
-void Form1::Command3_Click() {
+void Form1::Message(std::u16string_view text) {
+  dialogs_.Message(this, ToQString(text));
+}
+
+bool Form1::Question(std::u16string_view text) {
+  return dialogs_.Question(this, ToQString(text));
+}
+
+void Form1::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void Form1::ExitProcess() {
   exitProcess_();
 }
 

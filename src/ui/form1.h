@@ -4,12 +4,16 @@
 // and the status box where a run prints its completion lines. Every control carries its own name
 // as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI.
 //
-// A run executes synchronously inside the click on "実行"; its messages and its question come
-// through the injected Dialogs.
+// What the window does lives in FormLogic; the window only creates its controls, binds them and
+// shows them to the logic as a FormView. A run executes synchronously inside the click on "実行";
+// its messages and its question come through the injected Dialogs.
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+#include "form/form_logic.h"
+#include "form/form_view.h"
 
 class QFrame;
 class QLabel;
@@ -22,7 +26,7 @@ class Dialogs;
 class StatusBox;
 class TextFiles;
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, private FormView {
   Q_OBJECT
 
  public:
@@ -42,19 +46,26 @@ class Form1 : public QWidget {
   StatusBox* Picture1;
 
  private:
-  void Form_Load();
-  void Command1_Click();
-  void Command2_Click();
-  void CommandExecute_Click();
-  void Command3_Click();
-  void PickFile(QLineEdit* box);
+  std::u16string PathText(PathBox box) const override;
+  void SetPathText(PathBox box, std::u16string_view text) override;
+  void ClearStatus() override;
+  void PrintLine(std::u16string_view text) override;
+  std::optional<std::u16string> OpenFile(std::u16string_view startFile,
+                                         std::span<const FileFilter> filters,
+                                         std::size_t preselected) override;
+  void Message(std::u16string_view text) override;
+  bool Question(std::u16string_view text) override;
+  void SetBusy(bool busy) override;
+  void ExitProcess() override;
+
+  QLineEdit* Box(PathBox box) const { return box == PathBox::kInput ? TextInput : TextOutput; }
   // A rectangle given in twips, in pixels at this screen's logical DPI.
   QRect Twips(int left, int top, int width, int height) const;
 
   Dialogs& dialogs_;
-  TextFiles& files_;
   std::function<void()> exitProcess_;
-  QString lastPicked_;  // the next pick starts from the file chosen last, for either box
+  FormLogic logic_;
+  bool busy_ = false;
 };
 
 }  // namespace kelvora
