@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the core, kelvora-cli.exe and the core tests for Windows with MinGW-w64, runs the
-# tests under wine in a fresh wine prefix, and checks that kelvora-cli.exe writes the bundled
-# sample's table byte for byte as the Linux build does.
+# Cross-builds the core, kelvora.exe, kelvora-cli.exe and their tests for Windows with MinGW-w64,
+# runs the tests under wine in a fresh wine prefix that looks like a Japanese Windows and draws
+# without a display (the window's test creates the real window), and checks that kelvora-cli.exe
+# writes the bundled sample's table byte for byte as the Linux build does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
@@ -9,23 +10,25 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  cmake make g++ g++-mingw-w64-x86-64 googletest wine wine64 >/dev/null
+  cmake make g++ g++-mingw-w64-x86-64 googletest wine wine64 \
+  fonts-ipafont-gothic fonts-wine locales >/dev/null
 
 work=$(mktemp -d -t kelvora-windows-XXXXXX)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINEPREFIX=$work/prefix
+echo "== wine prefix"
+source scripts/wine-prefix.sh null
 
 echo "== mingw build"
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$(nproc)"
-echo "== core tests under wine"
+cmake --build --preset mingw -j "${KELVORA_JOBS:-$(nproc)}"
+echo "== tests under wine (the core, the window)"
 ctest --preset mingw
 
 echo "== the sample under wine and on Linux"
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)" --target kelvora-cli
+cmake --build --preset dev -j "${KELVORA_JOBS:-$(nproc)}" --target kelvora-cli
 for side in windows linux; do
   cp -r examples "$work/$side"
   rm -f "$work/$side/goutput.txt"

@@ -1,0 +1,81 @@
+#include "win32/dialogs.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "win32/wide.h"
+
+namespace kelvora::win32 {
+namespace {
+
+constexpr wchar_t kTitle[] = L"Kelvora";
+// Long paths (\\?\ and folders past MAX_PATH) fit; the dialog reports a longer one as an error.
+constexpr std::size_t kPathCapacity = 32768;
+
+// "caption\0pattern\0caption\0pattern\0\0", the form OPENFILENAMEW takes.
+std::wstring FilterList(std::span<const FileFilter> filters) {
+  std::wstring list;
+  for (const FileFilter& filter : filters) {
+    list += Wide(filter.caption);
+    list += L'\0';
+    list += Wide(filter.pattern);
+    list += L'\0';
+  }
+  list += L'\0';
+  return list;
+}
+
+// The dialog may move the process's current directory to the chosen file's folder; a control
+// file's relative log folder must keep meaning the folder the program was started in.
+class KeepCurrentDirectory {
+ public:
+  KeepCurrentDirectory() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    saved_.resize(size);
+    if (size == 0 || GetCurrentDirectoryW(size, saved_.data()) >= size) saved_.clear();
+  }
+  ~KeepCurrentDirectory() {
+    if (!saved_.empty()) SetCurrentDirectoryW(saved_.data());
+  }
+  KeepCurrentDirectory(const KeepCurrentDirectory&) = delete;
+  KeepCurrentDirectory& operator=(const KeepCurrentDirectory&) = delete;
+
+ private:
+  std::vector<wchar_t> saved_;
+};
+
+}  // namespace
+
+std::optional<std::u16string> SystemDialogs::OpenFile(HWND owner, std::u16string_view startFile,
+                                                      std::span<const FileFilter> filters,
+                                                      std::size_t preselected) {
+  const std::wstring filterList = FilterList(filters);
+  std::vector<wchar_t> file(kPathCapacity, L'\0');
+  if (startFile.size() < file.size()) std::copy(startFile.begin(), startFile.end(), file.begin());
+
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filterList.c_str();
+  dialog.nFilterIndex = static_cast<DWORD>(preselected + 1);  // counted from 1
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+
+  KeepCurrentDirectory keep;
+  if (!GetOpenFileNameW(&dialog))
+    return std::nullopt;  // Cancel, or an error: the box keeps its text
+  return Utf16(file.data());
+}
+
+void SystemDialogs::Message(HWND owner, std::u16string_view text) {
+  MessageBoxW(owner, Wide(text).c_str(), kTitle, MB_OK);
+}
+
+bool SystemDialogs::Question(HWND owner, std::u16string_view text) {
+  // Closing the box answers IDCANCEL.
+  return MessageBoxW(owner, Wide(text).c_str(), kTitle, MB_OKCANCEL) == IDOK;
+}
+
+}  // namespace kelvora::win32

@@ -1,0 +1,497 @@
+// The Win32 window in this process: the real window and controls, driven as a user would
+// (SetWindowTextW, BM_CLICK, Enter) with the boxes answered by a fake or, for the real dialogs,
+// from a timer that fires inside their modal loop.
+
+#include "win32/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+
+#include "form/form_logic.h"
+#include "platform/native_text_files.h"
+#include "support/temp_dir.h"
+#include "win32/dialogs.h"
+#include "win32/ui_font.h"
+#include "win32/wide.h"
+
+namespace kelvora::win32 {
+namespace {
+
+using testing::TempDir;
+
+// Answers the window's boxes from a script and records what they were asked.
+class FakeDialogs : public Dialogs {
+ public:
+  std::optional<std::u16string> OpenFile(HWND, std::u16string_view startFile,
+                                         std::span<const FileFilter>, std::size_t) override {
+    starts.emplace_back(startFile);
+    std::optional<std::u16string> answer = picks.front();
+    picks.pop_front();
+    return answer;
+  }
+  void Message(HWND, std::u16string_view text) override { messages.emplace_back(text); }
+  bool Question(HWND, std::u16string_view text) override {
+    questions.emplace_back(text);
+    return answerOk;
+  }
+
+  std::deque<std::optional<std::u16string>> picks;
+  std::vector<std::u16string> starts;
+  std::vector<std::u16string> messages;
+  std::vector<std::u16string> questions;
+  bool answerOk = true;
+};
+
+std::wstring Text(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+RECT ClientPlace(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void Click(HWND button) {
+  SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The window's client area as drawn on screen, read back with BitBlt.
+class Capture {
+ public:
+  explicit Capture(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    width_ = client.right;
+    height_ = client.bottom;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    pixels_.assign(pixels, pixels + width_ * height_);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+  }
+  // How many pixels of the rectangle have the colour (a COLORREF).
+  int Count(int left, int top, int right, int bottom, COLORREF colour) const {
+    const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y) {
+      for (int x = std::max(left, 0); x < std::min(right, width_); ++x) {
+        if ((pixels_[y * width_ + x] & 0xFFFFFF) == wanted) ++count;
+      }
+    }
+    return count;
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<DWORD> pixels_;
+};
+
+// Works in a folder and goes back to the one before at the end.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::filesystem::path& path)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~InDirectory() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A modal box as a timer saw it, and what the timer did with it.
+struct SeenBox {
+  bool found = false;
+  std::wstring title;
+  std::wstring text;  // the message of a message box
+  bool ok = false, cancel = false, icon = false;
+  std::wstring filter;              // the selected type of a file dialog
+  bool readOnlyBoxVisible = false;  // of a file dialog
+};
+
+// Waits (on a timer of this thread, which modal loops dispatch) for a dialog-class window of
+// this thread, records it in `seen`, then does `answer` to it: a WM_COMMAND id, or 0 to close it.
+class BoxAnswer {
+ public:
+  BoxAnswer(SeenBox& seen, int answer) {
+    seen_ = &seen;
+    answer_ = answer;
+    timer_ = SetTimer(nullptr, 0, 20, OnTimer);
+  }
+  ~BoxAnswer() {
+    KillTimer(nullptr, timer_);
+    seen_ = nullptr;
+  }
+
+ private:
+  static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+    if (ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
+      *reinterpret_cast<HWND*>(found) = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static bool Shown(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item != nullptr && IsWindowVisible(item);
+  }
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (seen_ == nullptr || seen_->found) return;
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog == nullptr) return;
+    SeenBox& seen = *seen_;
+    seen.found = true;
+    seen.title = Text(dialog);
+    seen.text = Text(GetDlgItem(dialog, 0xFFFF));  // a message box's text
+    seen.ok = Shown(dialog, IDOK);
+    seen.cancel = Shown(dialog, IDCANCEL);
+    // A message box's icon sits in a static control: 20 on Windows, 1088 in wine.
+    for (int id : {20, 1088}) {
+      HWND icon = GetDlgItem(dialog, id);
+      if (icon != nullptr && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0) != 0)
+        seen.icon = true;
+    }
+    seen.filter = Text(GetDlgItem(dialog, 0x470));   // cmb1, the file types
+    seen.readOnlyBoxVisible = Shown(dialog, 0x410);  // chx1, "open as read-only"
+    if (answer_ == 0) {
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
+    } else {
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
+    }
+  }
+
+  static inline SeenBox* seen_ = nullptr;
+  static inline int answer_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+class Win32Form : public ::testing::Test {
+ protected:
+  // A copy of the bundled sample without its table, as the current directory, with the
+  // window's boxes pointing into it.
+  void LoadSample(Form1& form) {
+    here_.reset();
+    std::filesystem::copy(sample_, dir.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(dir.path() / "goutput.txt");
+    here_.emplace(dir.path());
+    SetWindowTextW(form.TextInput, (dir.path() / "graphbase.txt").wstring().c_str());
+    SetWindowTextW(form.TextOutput, Output().wstring().c_str());
+  }
+  std::filesystem::path Output() const { return dir.path() / "goutput.txt"; }
+
+  const std::filesystem::path sample_ = std::filesystem::absolute(KELVORA_EXAMPLES_DIR);
+  TempDir dir;
+  FakeDialogs dialogs;
+  NativeTextFiles files;
+  int exits = 0;
+  std::function<void()> exit = [this] { ++exits; };
+  std::optional<InDirectory> here_;
+};
+
+const std::vector<std::wstring> kDone = {L"logs", L"第3回 学園キャラクター人気投票 (2004/01/01)",
+                                         L"終了しました"};
+
+TEST_F(Win32Form, DefaultsArePathsInTheCurrentDirectoryWithARootDoubled) {
+  struct Case {
+    std::wstring directory, input, output;
+  };
+  const std::wstring temp = dir.path().wstring();
+  for (const Case& c : {Case{temp, temp + L"\\graphbase.txt", temp + L"\\goutput.txt"},
+                        Case{L"C:\\", L"C:\\\\graphbase.txt", L"C:\\\\goutput.txt"}}) {
+    InDirectory in(c.directory);
+    Form1 form(dialogs, files, exit);
+    EXPECT_EQ(Text(form.TextInput), c.input);
+    EXPECT_EQ(Text(form.TextOutput), c.output);
+    EXPECT_TRUE(form.Picture1().Lines().empty());
+  }
+}
+
+TEST_F(Win32Form, WindowIsAFixedKelvoraOfTheClientSizeInTwips) {
+  Form1 form(dialogs, files, exit);
+  EXPECT_EQ(ClassOf(form.Handle()), L"Kelvora");
+  EXPECT_EQ(Text(form.Handle()), L"Kelvora");
+  const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  ASSERT_EQ(form.Dpi(), 96) << "the test prefix is set to 96 DPI";
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(client.right, 311);   // 4665 twips
+  EXPECT_EQ(client.bottom, 305);  // 4575 twips
+}
+
+TEST_F(Win32Form, ControlsHaveTheirKindsCaptionsAndPlaces) {
+  Form1 form(dialogs, files, exit);
+  struct Case {
+    const char* name;
+    HWND control;
+    std::wstring kind, caption;
+    RECT twips;  // left, top, width, height
+  };
+  const Case cases[] = {
+      {"Label1", form.Label1, L"Static", L"Input file", {120, 120, 1695, 255}},
+      {"Command1", form.Command1, L"Button", L"選択", {3720, 360, 855, 255}},
+      {"Label2", form.Label2, L"Static", L"Output file", {120, 840, 1815, 255}},
+      {"Command2", form.Command2, L"Button", L"選択", {3720, 1080, 855, 255}},
+      {"CommandExecute", form.CommandExecute, L"Button", L"実行", {480, 1560, 1575, 375}},
+      {"Command3", form.Command3, L"Button", L"終了", {2520, 1560, 1575, 375}},
+      {"TextInput", form.TextInput, L"Edit", L"", {120, 360, 3495, 270}},
+      {"TextOutput", form.TextOutput, L"Edit", L"", {120, 1080, 3495, 270}},
+      {"Picture1", form.Picture1().Handle(), L"KelvoraStatusBox", L"", {120, 2280, 4455, 2175}},
+      {"Line1", form.Line1, L"Static", L"", {120, 2159, 4440, 2}},  // 2 px around y = 144
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.control, nullptr);
+    EXPECT_EQ(_wcsicmp(ClassOf(c.control).c_str(), c.kind.c_str()), 0) << ClassOf(c.control).size();
+    if (c.kind != L"Edit") {
+      EXPECT_EQ(Text(c.control), c.caption);
+    }
+    const RECT r = ClientPlace(c.control);
+    if (c.control == form.Line1) {
+      EXPECT_EQ(r.left, 8);
+      EXPECT_EQ(r.right, 304);  // to x = 4560 twips
+      EXPECT_EQ(r.top, 143);
+      EXPECT_EQ(r.bottom, 145);
+      continue;
+    }
+    EXPECT_EQ(r.left, c.twips.left / 15);
+    EXPECT_EQ(r.top, c.twips.top / 15);
+    EXPECT_EQ(r.right - r.left, c.twips.right / 15);
+    EXPECT_EQ(r.bottom - r.top, c.twips.bottom / 15);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(c.control, WM_GETFONT, 0, 0)), form.Font());
+  }
+}
+
+TEST_F(Win32Form, TabGoesThroughTheBoxesAndButtonsInOrder) {
+  Form1 form(dialogs, files, exit);
+  const HWND order[] = {form.TextInput,      form.Command1, form.TextOutput, form.Command2,
+                        form.CommandExecute, form.Command3, form.TextInput};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), order[i], FALSE), order[i + 1]) << i;
+  }
+}
+
+TEST_F(Win32Form, CaptionsHaveGlyphsInTheChosenJapaneseFont) {
+  Form1 form(dialogs, files, exit);
+  EXPECT_NE(form.Font(), GetStockObject(DEFAULT_GUI_FONT)) << "no Japanese face was found";
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const wchar_t* caption :
+       {L"Input file", L"Output file", L"選択", L"実行", L"終了", L"終了しました", L"C:\\x.txt"}) {
+    EXPECT_TRUE(HasGlyphs(dc, form.Font(), caption)) << Utf16(caption).size();
+  }
+  // A face that lacks some of them, as the mapper's fallback does, shows as missing.
+  EXPECT_FALSE(HasGlyphs(dc, form.Font(), L"\U0001F600"));
+  DeleteDC(dc);
+  std::wcout << L"font: " << form.FontFace() << L"\n";
+}
+
+TEST_F(Win32Form, RunOnTheSamplePrintsThreeLinesAndWritesTheTable) {
+  Form1 form(dialogs, files, exit);
+  form.Show(SW_SHOWNOACTIVATE);
+  LoadSample(form);
+  Click(form.CommandExecute);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.Picture1().Lines(), kDone);
+  EXPECT_EQ(ReadBytes(Output()), ReadBytes(sample_ / "expected" / "goutput.txt"));
+}
+
+TEST_F(Win32Form, EnterRunsFromTheBoxes) {
+  Form1 form(dialogs, files, exit);
+  form.Show(SW_SHOW);
+  LoadSample(form);
+  SetFocus(form.TextInput);
+  MSG enter = {form.TextInput, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_TRUE(form.PreTranslate(enter));
+  EXPECT_EQ(form.Picture1().Lines(), kDone);
+}
+
+TEST_F(Win32Form, MissingInputShowsTheMessageAndClearsTheBox) {
+  Form1 form(dialogs, files, exit);
+  LoadSample(form);
+  Click(form.CommandExecute);
+  ASSERT_EQ(form.Picture1().Lines().size(), 3u);
+  SetWindowTextW(form.TextInput, (dir.path() / "none.txt").wstring().c_str());
+  std::filesystem::remove(Output());
+  Click(form.CommandExecute);
+  EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{u"Input file が存在しません"});
+  EXPECT_TRUE(form.Picture1().Lines().empty());
+  EXPECT_FALSE(std::filesystem::exists(Output()));
+}
+
+TEST_F(Win32Form, ExistingTableIsReplacedOnlyOnOk) {
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    Form1 form(dialogs, files, exit);
+    LoadSample(form);
+    std::ofstream(Output(), std::ios::binary) << "OLD";
+    dialogs.answerOk = ok;
+    dialogs.questions.clear();
+    Click(form.CommandExecute);
+    EXPECT_EQ(dialogs.questions,
+              std::vector<std::u16string>{u"Output file は存在しますが、そのまま実行しますか？"});
+    EXPECT_EQ(ReadBytes(Output()) == "OLD", !ok);
+    EXPECT_EQ(form.Picture1().Lines().size(), ok ? 3u : 0u);
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
+}
+
+TEST_F(Win32Form, PicksStartFromTheLastFileForEitherBox) {
+  Form1 form(dialogs, files, exit);
+  const std::wstring input = Text(form.TextInput);
+  dialogs.picks = {std::nullopt, u"C:\\data\\poll.txt", u"C:\\data\\table.txt"};
+  Click(form.Command1);
+  EXPECT_EQ(Text(form.TextInput), input);
+  Click(form.Command1);
+  EXPECT_EQ(Text(form.TextInput), L"C:\\data\\poll.txt");
+  Click(form.Command2);
+  EXPECT_EQ(Text(form.TextOutput), L"C:\\data\\table.txt");
+  EXPECT_EQ(dialogs.starts, (std::vector<std::u16string>{u"", u"", u"C:\\data\\poll.txt"}));
+}
+
+TEST_F(Win32Form, CancelInTheRealFileDialogKeepsTheBox) {
+  SystemDialogs real;
+  Form1 form(real, files, exit);
+  form.Show(SW_SHOW);
+  for (HWND button : {form.Command1, form.Command2}) {
+    const std::wstring before = Text(form.TextInput) + Text(form.TextOutput);
+    SeenBox seen;
+    {
+      BoxAnswer answer(seen, IDCANCEL);
+      Click(button);
+    }
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.filter, L"テキスト ファイル (*.txt)");
+    EXPECT_FALSE(seen.readOnlyBoxVisible);
+    EXPECT_EQ(Text(form.TextInput) + Text(form.TextOutput), before);
+  }
+  EXPECT_EQ(exits, 0);
+}
+
+TEST_F(Win32Form, RealMessageBoxesAreTitledWithoutIconAndClosingIsCancel) {
+  SystemDialogs real;
+  struct Case {
+    const char* name;
+    bool question;
+    int answer;  // a button, or 0 to close the box
+    bool ok;
+  };
+  for (const Case& c :
+       {Case{"message", false, IDOK, true}, Case{"question OK", true, IDOK, true},
+        Case{"question Cancel", true, IDCANCEL, false}, Case{"question closed", true, 0, false}}) {
+    SCOPED_TRACE(c.name);
+    SeenBox seen;
+    bool ok = true;
+    {
+      BoxAnswer answer(seen, c.answer);
+      if (c.question) {
+        ok = real.Question(nullptr, u"Output file は存在しますが、そのまま実行しますか？");
+      } else {
+        real.Message(nullptr, u"Input file が存在しません");
+      }
+    }
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.title, L"Kelvora");
+    EXPECT_EQ(seen.text, c.question ? L"Output file は存在しますが、そのまま実行しますか？"
+                                    : L"Input file が存在しません");
+    EXPECT_TRUE(seen.ok);
+    EXPECT_EQ(seen.cancel, c.question);
+    EXPECT_FALSE(seen.icon);
+    EXPECT_EQ(ok, c.ok);
+  }
+}
+
+TEST_F(Win32Form, StatusBoxKeepsItsLinesOnRepaintAndClipsAtItsBottom) {
+  Form1 form(dialogs, files, exit);
+  form.Show(SW_SHOWNOACTIVATE);
+  for (int i = 0; i < 100; ++i) form.Picture1().Print(L"■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■");
+  RedrawWindow(form.Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(form.Picture1().Lines().size(), 100u);
+
+  const Capture shot(form.Handle());
+  const RECT box = ClientPlace(form.Picture1().Handle());
+  // Text inside the box after the repaint, near its top and near its bottom...
+  EXPECT_GT(shot.Count(box.left + 4, box.top + 4, box.right - 4, box.top + 14,
+                       GetSysColor(COLOR_WINDOWTEXT)),
+            20);
+  EXPECT_GT(shot.Count(box.left + 4, box.bottom - 14, box.right - 4, box.bottom - 4,
+                       GetSysColor(COLOR_WINDOWTEXT)),
+            20);
+  // ...and none of it below the box, where the window's face shows.
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+  const int below = (client.bottom - box.bottom) * (box.right - box.left);
+  ASSERT_GT(below, 0);
+  EXPECT_EQ(shot.Count(box.left, box.bottom, box.right, client.bottom, GetSysColor(COLOR_BTNFACE)),
+            below);
+
+  form.Picture1().Clear();
+  EXPECT_TRUE(form.Picture1().Lines().empty());
+  const Capture cleared(form.Handle());
+  EXPECT_EQ(cleared.Count(box.left + 4, box.top + 4, box.right - 4, box.bottom - 4,
+                          GetSysColor(COLOR_WINDOWTEXT)),
+            0);
+}
+
+TEST_F(Win32Form, ExitButtonEndsTheProcess) {
+  Form1 form(dialogs, files, exit);
+  Click(form.Command3);
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(Win32Form, NewDpiLaysTheWindowOutAgain) {
+  Form1 form(dialogs, files, exit);
+  RECT suggested;
+  GetWindowRect(form.Handle(), &suggested);
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(form.Dpi(), 144);
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(client.right, 467);  // 4665 twips at 144 DPI, rounded
+  EXPECT_EQ(client.bottom, 458);
+  const RECT run = ClientPlace(form.CommandExecute);
+  EXPECT_EQ(run.left, 48);
+  EXPECT_EQ(run.top, 156);
+  EXPECT_EQ(run.right - run.left, 158);  // 157.5 rounded
+}
+
+}  // namespace
+}  // namespace kelvora::win32
