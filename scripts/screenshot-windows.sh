@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot-windows.png: the Windows window under wine (drawn in memory, no display
+# needed), on the bundled sample, after a click on "実行". Also leaves pictures of its file
+# dialog and of its two message boxes in build/screenshots-windows/ for review.
+# Rerun it after changing the window: bash scripts/screenshot-windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  cmake make g++-mingw-w64-x86-64 googletest wine wine64 \
+  fonts-ipafont-gothic fonts-wine locales imagemagick >/dev/null
+
+work=$(mktemp -d -t kelvora-windows-shot-XXXXXX)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+export WINEPREFIX=$work/prefix
+source scripts/wine-prefix.sh null
+
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j "${KELVORA_JOBS:-$(nproc)}" --target win32_screenshots
+shots=build/screenshots-windows
+rm -rf "$shots"
+mkdir -p "$shots" "$work/sample" docs
+cp -r examples/. "$work/sample"
+rm -f "$work/sample/goutput.txt"
+(cd "$work/sample" && "$wine" "$OLDPWD/build/mingw/tests/win32/win32_screenshots.exe" "$work")
+for name in window file-dialog message question; do
+  convert "$work/$name.bmp" "$shots/$name.png"
+done
+cp "$shots/window.png" docs/screenshot-windows.png
+echo "wrote docs/screenshot-windows.png and $shots/{file-dialog,message,question}.png"

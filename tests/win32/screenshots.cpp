@@ -1,0 +1,118 @@
+// Takes pictures of the Win32 window for the README and for review: the file dialog, the
+// message for a missing input, the question before replacing the table, and the window after a
+// run. Run it in a copy of the bundled sample; it writes BMP files into the folder it is given.
+//   screenshots.exe OUTPUT-FOLDER
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/native_text_files.h"
+#include "win32/dialogs.h"
+#include "win32/form1.h"
+
+namespace {
+
+std::filesystem::path gFolder;
+
+// The whole window, frame included, as a 24-bit BMP file.
+void Save(HWND window, const wchar_t* name) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  RECT r;
+  GetWindowRect(window, &r);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  const int stride = (width * 3 + 3) & ~3;
+  BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<char> bits(static_cast<std::size_t>(stride) * height);
+  HDC screen = GetWindowDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  GetDIBits(memory, bitmap, 0, height, bits.data(), reinterpret_cast<BITMAPINFO*>(&header),
+            DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, screen);
+
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(bits.size());
+  std::ofstream out(gFolder / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(bits.data(), static_cast<std::streamsize>(bits.size()));
+}
+
+// Pictures the next dialog of this thread once it has drawn, then presses `answer` on it.
+struct Pending {
+  const wchar_t* name = nullptr;
+  int answer = IDCANCEL;
+  int ticks = 0;
+} gPending;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  wchar_t type[16] = {};
+  GetClassNameW(window, type, 16);
+  if (std::wstring(type) == L"#32770" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (gPending.name == nullptr) return;
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr || ++gPending.ticks < 3) return;  // let it draw first
+  Save(dialog, gPending.name);
+  gPending.name = nullptr;
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(gPending.answer, BN_CLICKED), 0);
+}
+
+void Expect(const wchar_t* name, int answer) {
+  gPending = {name, answer, 0};
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) return 2;
+  gFolder = argv[1];
+  kelvora::win32::SystemDialogs dialogs;
+  kelvora::NativeTextFiles files;
+  kelvora::win32::Form1 form(dialogs, files, [] {});
+  form.Show(SW_SHOW);
+  Pump();
+  SetTimer(nullptr, 0, 100, OnTimer);
+
+  Expect(L"file-dialog.bmp", IDCANCEL);
+  SendMessageW(form.Command1, BM_CLICK, 0, 0);
+
+  wchar_t input[32768];
+  GetWindowTextW(form.TextInput, input, 32768);
+  SetWindowTextW(form.TextInput, L"C:\\nowhere\\graphbase.txt");
+  Expect(L"message.bmp", IDOK);
+  SendMessageW(form.CommandExecute, BM_CLICK, 0, 0);
+  SetWindowTextW(form.TextInput, input);
+
+  SendMessageW(form.CommandExecute, BM_CLICK, 0, 0);  // writes the table
+  Expect(L"question.bmp", IDOK);
+  SendMessageW(form.CommandExecute, BM_CLICK, 0, 0);  // asks, then writes it again
+  Pump();
+  Save(form.Handle(), L"window.bmp");
+  return 0;
+}
