@@ -36,9 +36,13 @@ class FakeDialogs : public Dialogs {
     picks.pop_front();
     return answer;
   }
-  void Message(HWND, std::u16string_view text) override { messages.emplace_back(text); }
+  void Message(HWND, std::u16string_view text) override {
+    messages.emplace_back(text);
+    cursors.push_back(GetCursor());
+  }
   bool Question(HWND, std::u16string_view text) override {
     questions.emplace_back(text);
+    cursors.push_back(GetCursor());
     return answerOk;
   }
 
@@ -46,8 +50,11 @@ class FakeDialogs : public Dialogs {
   std::vector<std::u16string> starts;
   std::vector<std::u16string> messages;
   std::vector<std::u16string> questions;
+  std::vector<HCURSOR> cursors;  // while each box was up
   bool answerOk = true;
 };
+
+const HCURSOR kArrow = LoadCursorW(nullptr, IDC_ARROW);
 
 std::wstring Text(HWND window) {
   wchar_t text[1024] = {};
@@ -332,14 +339,29 @@ TEST_F(Win32Form, RunOnTheSamplePrintsThreeLinesAndWritesTheTable) {
   EXPECT_EQ(ReadBytes(Output()), ReadBytes(sample_ / "expected" / "goutput.txt"));
 }
 
-TEST_F(Win32Form, EnterRunsFromTheBoxes) {
+TEST_F(Win32Form, EnterRunsFromTheBoxesAndPressesAFocusedButton) {
   Form1 form(dialogs, files, exit);
   form.Show(SW_SHOW);
   LoadSample(form);
-  SetFocus(form.TextInput);
-  MSG enter = {form.TextInput, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
-  EXPECT_TRUE(form.PreTranslate(enter));
-  EXPECT_EQ(form.Picture1().Lines(), kDone);
+  struct Case {
+    const char* name;
+    HWND focus;
+    std::size_t lines;
+    int exits;
+  };
+  for (const Case& c :
+       {Case{"input box", form.TextInput, 3, 0}, Case{"output box", form.TextOutput, 3, 0},
+        Case{"終了", form.Command3, 0, 1}}) {
+    SCOPED_TRACE(c.name);
+    form.Picture1().Clear();
+    exits = 0;
+    std::filesystem::remove(Output());
+    SetFocus(c.focus);
+    MSG enter = {c.focus, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    EXPECT_TRUE(form.PreTranslate(enter));
+    EXPECT_EQ(form.Picture1().Lines().size(), c.lines);
+    EXPECT_EQ(exits, c.exits);
+  }
 }
 
 TEST_F(Win32Form, MissingInputShowsTheMessageAndClearsTheBox) {
@@ -351,6 +373,8 @@ TEST_F(Win32Form, MissingInputShowsTheMessageAndClearsTheBox) {
   std::filesystem::remove(Output());
   Click(form.CommandExecute);
   EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{u"Input file が存在しません"});
+  EXPECT_EQ(dialogs.cursors, std::vector<HCURSOR>{kArrow});  // not the wait cursor
+  EXPECT_EQ(GetCursor(), kArrow);
   EXPECT_TRUE(form.Picture1().Lines().empty());
   EXPECT_FALSE(std::filesystem::exists(Output()));
 }
@@ -369,6 +393,7 @@ TEST_F(Win32Form, ExistingTableIsReplacedOnlyOnOk) {
     EXPECT_EQ(ReadBytes(Output()) == "OLD", !ok);
     EXPECT_EQ(form.Picture1().Lines().size(), ok ? 3u : 0u);
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.cursors.back(), kArrow);
   }
 }
 
