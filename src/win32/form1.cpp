@@ -98,8 +98,8 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
            ControlId id) {
-  return CreateWindowExW(exStyle, type, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  return CreateWindowExW(exStyle, type, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
+                         0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -164,6 +164,10 @@ void Form1::CreateControls() {
   // Paths are edited whole; the boxes take as long a path as Windows does.
   SendMessageW(TextInput, EM_SETLIMITTEXT, 32767, 0);
   SendMessageW(TextOutput, EM_SETLIMITTEXT, 32767, 0);
+  // Each label reaches one pixel into the box below it: the box is drawn on top.
+  for (HWND label : {Label1, Label2}) {
+    SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   lastFocus_ = TextInput;
 }
 

@@ -495,6 +495,23 @@ TEST_F(Win32Form, StatusBoxKeepsItsLinesOnRepaintAndClipsAtItsBottom) {
             0);
 }
 
+TEST_F(Win32Form, BoxesAreDrawnOverTheLabelsThatReachIntoThem) {
+  Form1 form(dialogs, files, exit);
+  form.Show(SW_SHOWNOACTIVATE);
+  RedrawWindow(form.Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // A label repaints alone when its text changes, as any control may.
+  for (HWND label : {form.Label1, form.Label2}) {
+    RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
+  const Capture shot(form.Handle());
+  for (HWND box : {form.TextInput, form.TextOutput}) {
+    const RECT r = ClientPlace(box);
+    // The box's top edge, not the label's face, along the whole box.
+    EXPECT_EQ(shot.Count(r.left, r.top, r.right, r.top + 1, GetSysColor(COLOR_BTNFACE)), 0);
+  }
+}
+
 TEST_F(Win32Form, ExitButtonEndsTheProcess) {
   Form1 form(dialogs, files, exit);
   Click(form.Command3);
