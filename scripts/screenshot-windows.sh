@@ -23,10 +23,12 @@ cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "${KELVORA_JOBS:-$(nproc)}" --target win32_screenshots
 shots=build/screenshots-windows
 rm -rf "$shots"
-mkdir -p "$shots" "$work/sample" docs
-cp -r examples/. "$work/sample"
-rm -f "$work/sample/goutput.txt"
-(cd "$work/sample" && "$wine" "$OLDPWD/build/mingw/tests/win32/win32_screenshots.exe" "$work")
+# The sample in C:\Kelvora, so the picture shows the paths a Windows user would see.
+sample=$WINEPREFIX/drive_c/Kelvora
+mkdir -p "$shots" "$sample" docs
+cp -r examples/. "$sample"
+rm -f "$sample/goutput.txt"
+(cd "$sample" && "$wine" "$OLDPWD/build/mingw/tests/win32/win32_screenshots.exe" "$work")
 for name in window file-dialog message question; do
   convert "$work/$name.bmp" "$shots/$name.png"
 done
