@@ -11,7 +11,8 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# (bash itself may not see a locale made a moment ago: its warning is not an error)
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
