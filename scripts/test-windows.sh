@@ -25,6 +25,10 @@ cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "${KELVORA_JOBS:-$(nproc)}"
 echo "== tests under wine (the core, the window)"
 ctest --preset mingw
+echo "== the window's tests again at 144 DPI"
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+"$wineserver" -w
+ctest --preset mingw -R '^win32_'
 
 echo "== the sample under wine and on Linux"
 cmake --preset dev >/dev/null

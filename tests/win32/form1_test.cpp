@@ -256,15 +256,26 @@ TEST_F(Win32Form, WindowIsAFixedKelvoraOfTheClientSizeInTwips) {
   const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
   EXPECT_FALSE(style & WS_THICKFRAME);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-  ASSERT_EQ(form.Dpi(), 96) << "the test prefix is set to 96 DPI";
+  // The test runs at the DPI its wine prefix is set to (96, and 144 in a second run).
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(form.Dpi(), GetDeviceCaps(screen, LOGPIXELSX));
+  ReleaseDC(nullptr, screen);
   RECT client;
   GetClientRect(form.Handle(), &client);
-  EXPECT_EQ(client.right, 311);   // 4665 twips
-  EXPECT_EQ(client.bottom, 305);  // 4575 twips
+  EXPECT_EQ(client.right, MulDiv(4665, form.Dpi(), 1440));
+  EXPECT_EQ(client.bottom, MulDiv(4575, form.Dpi(), 1440));
+  if (form.Dpi() == 96) {
+    EXPECT_EQ(client.right, 311);
+    EXPECT_EQ(client.bottom, 305);
+  }
+  LOGFONTW font = {};
+  GetObjectW(form.Font(), sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -MulDiv(9, form.Dpi(), 72));  // 9 pt
 }
 
 TEST_F(Win32Form, ControlsHaveTheirKindsCaptionsAndPlaces) {
   Form1 form(dialogs, files, exit);
+  auto Px = [&](int twips) { return MulDiv(twips, form.Dpi(), 1440); };
   struct Case {
     const char* name;
     HWND control;
@@ -281,7 +292,7 @@ TEST_F(Win32Form, ControlsHaveTheirKindsCaptionsAndPlaces) {
       {"TextInput", form.TextInput, L"Edit", L"", {120, 360, 3495, 270}},
       {"TextOutput", form.TextOutput, L"Edit", L"", {120, 1080, 3495, 270}},
       {"Picture1", form.Picture1().Handle(), L"KelvoraStatusBox", L"", {120, 2280, 4455, 2175}},
-      {"Line1", form.Line1, L"Static", L"", {120, 2159, 4440, 2}},  // 2 px around y = 144
+      {"Line1", form.Line1, L"Static", L"", {120, 2160, 4440, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,16 +303,21 @@ TEST_F(Win32Form, ControlsHaveTheirKindsCaptionsAndPlaces) {
     }
     const RECT r = ClientPlace(c.control);
     if (c.control == form.Line1) {
-      EXPECT_EQ(r.left, 8);
-      EXPECT_EQ(r.right, 304);  // to x = 4560 twips
-      EXPECT_EQ(r.top, 143);
-      EXPECT_EQ(r.bottom, 145);
+      // From (120, 2160) to (4560, 2160) twips: 8 to 304 at 96 DPI, two pixels around y = 144.
+      EXPECT_EQ(r.left, Px(120));
+      EXPECT_EQ(r.right, Px(120) + Px(4440));
+      EXPECT_EQ(r.top, Px(2160) - 1);
+      EXPECT_EQ(r.bottom, Px(2160) + 1);
       continue;
     }
-    EXPECT_EQ(r.left, c.twips.left / 15);
-    EXPECT_EQ(r.top, c.twips.top / 15);
-    EXPECT_EQ(r.right - r.left, c.twips.right / 15);
-    EXPECT_EQ(r.bottom - r.top, c.twips.bottom / 15);
+    EXPECT_EQ(r.left, Px(c.twips.left));
+    EXPECT_EQ(r.top, Px(c.twips.top));
+    EXPECT_EQ(r.right - r.left, Px(c.twips.right));
+    EXPECT_EQ(r.bottom - r.top, Px(c.twips.bottom));
+    if (form.Dpi() == 96) {
+      EXPECT_EQ(r.left * 15, c.twips.left);  // every place is a whole pixel at 96 DPI
+      EXPECT_EQ(r.top * 15, c.twips.top);
+    }
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(c.control, WM_GETFONT, 0, 0)), form.Font());
   }
 }
@@ -520,19 +536,35 @@ TEST_F(Win32Form, ExitButtonEndsTheProcess) {
 
 TEST_F(Win32Form, NewDpiLaysTheWindowOutAgain) {
   Form1 form(dialogs, files, exit);
-  RECT suggested;
-  GetWindowRect(form.Handle(), &suggested);
-  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
-               reinterpret_cast<LPARAM>(&suggested));
-  EXPECT_EQ(form.Dpi(), 144);
-  RECT client;
-  GetClientRect(form.Handle(), &client);
-  EXPECT_EQ(client.right, 467);  // 4665 twips at 144 DPI, rounded
-  EXPECT_EQ(client.bottom, 458);
-  const RECT run = ClientPlace(form.CommandExecute);
-  EXPECT_EQ(run.left, 48);
-  EXPECT_EQ(run.top, 156);
-  EXPECT_EQ(run.right - run.left, 158);  // 157.5 rounded
+  struct Case {
+    int dpi;
+    SIZE client;  // 4665 x 4575 twips, rounded
+    RECT run;     // 実行: 480, 1560, 1575 x 375 twips, rounded
+    int fontHeight;
+  };
+  for (const Case& c : {Case{120, {389, 381}, {40, 130, 171, 161}, -15},
+                        Case{144, {467, 458}, {48, 156, 206, 194}, -18},
+                        Case{96, {311, 305}, {32, 104, 137, 129}, -12}}) {
+    SCOPED_TRACE(c.dpi);
+    RECT suggested;
+    GetWindowRect(form.Handle(), &suggested);
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(form.Dpi(), c.dpi);
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, c.client.cx);
+    EXPECT_EQ(client.bottom, c.client.cy);
+    const RECT run = ClientPlace(form.CommandExecute);
+    EXPECT_EQ(run.left, c.run.left);
+    EXPECT_EQ(run.top, c.run.top);
+    EXPECT_EQ(run.right, c.run.right);
+    EXPECT_EQ(run.bottom, c.run.bottom);
+    LOGFONTW font = {};
+    GetObjectW(form.Font(), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, c.fontHeight);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(form.TextInput, WM_GETFONT, 0, 0)), form.Font());
+  }
 }
 
 }  // namespace
