@@ -342,7 +342,7 @@ TEST_F(Win32Form, CaptionsHaveGlyphsInTheChosenJapaneseFont) {
   // A face that lacks some of them, as the mapper's fallback does, shows as missing.
   EXPECT_FALSE(HasGlyphs(dc, form.Font(), L"\U0001F600"));
   DeleteDC(dc);
-  std::wcout << L"font: " << form.FontFace() << L"\n";
+  std::wcout << L"font: " << form.FontFace() << L" at " << form.Dpi() << L" DPI\n";
 }
 
 TEST_F(Win32Form, RunOnTheSamplePrintsThreeLinesAndWritesTheTable) {
