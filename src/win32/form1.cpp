@@ -150,7 +150,7 @@ const std::wstring& Form1::FontFace() const {
 
 void Form1::CreateControls() {
   constexpr DWORD kTab = WS_TABSTOP;
-  // Created in tab order.
+  // Created in tab order; the labels, which take no focus, then go to the bottom.
   Label1 = Child(window_, L"STATIC", L"Input file", SS_LEFT | SS_NOPREFIX, 0, kLabel1);
   TextInput = Child(window_, L"EDIT", L"", kTab | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kTextInput);
   Command1 = Child(window_, L"BUTTON", L"選択", kTab | BS_PUSHBUTTON, 0, kCommand1);
