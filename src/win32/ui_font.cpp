@@ -18,13 +18,28 @@ int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
   return 0;  // one is enough
 }
 
-bool Installed(HDC dc, const wchar_t* face) {
+bool Enumerated(HDC dc, const wchar_t* face) {
   LOGFONTW query = {};
   query.lfCharSet = DEFAULT_CHARSET;
   wcsncpy(query.lfFaceName, face, LF_FACESIZE - 1);
   bool found = false;
   EnumFontFamiliesExW(dc, &query, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
   return found;
+}
+
+std::wstring FaceOf(HDC dc, HFONT font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  return face;
+}
+
+// The system has `face` when the font it made for it says so (GetTextFaceW), or when the face
+// is installed under that name but answers with another, localised one (IPAPGothic may answer
+// "IPA Pゴシック"). A substitute the mapper picked passes neither.
+bool Installed(HDC dc, const wchar_t* face, HFONT font) {
+  return FaceOf(dc, font) == face || Enumerated(dc, face);
 }
 
 HFONT Create(const wchar_t* face, int dpi) {
@@ -35,14 +50,6 @@ HFONT Create(const wchar_t* face, int dpi) {
   font.lfQuality = DEFAULT_QUALITY;
   wcsncpy(font.lfFaceName, face, LF_FACESIZE - 1);
   return CreateFontIndirectW(&font);
-}
-
-std::wstring FaceOf(HDC dc, HFONT font) {
-  HGDIOBJ old = SelectObject(dc, font);
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, old);
-  return face;
 }
 
 }  // namespace
@@ -67,14 +74,14 @@ UiFont::UiFont(int dpi, std::wstring_view texts) {
 
   HDC dc = CreateCompatibleDC(nullptr);
   for (const wchar_t* face : kFaces) {
-    if (!Installed(dc, face)) continue;
     HFONT font = Create(face, dpi);
-    if (font != nullptr && HasGlyphs(dc, font, needed)) {
+    if (font == nullptr) continue;
+    if (Installed(dc, face, font) && HasGlyphs(dc, font, needed)) {
       font_ = font;
       owned_ = true;
       break;
     }
-    if (font != nullptr) DeleteObject(font);
+    DeleteObject(font);
   }
   if (font_ == nullptr) {
     // No face passed: the system's own choice, which at least draws Latin text.
