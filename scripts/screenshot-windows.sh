@@ -30,7 +30,7 @@ cp -r examples/. "$sample"
 rm -f "$sample/goutput.txt"
 (cd "$sample" && "$wine" "$OLDPWD/build/mingw/tests/win32/win32_screenshots.exe" "$work")
 for name in window file-dialog message question; do
-  convert "$work/$name.bmp" "$shots/$name.png"
+  convert "$work/$name.bmp" -strip "$shots/$name.png"  # no time stamps: the same picture, the same file
 done
 cp "$shots/window.png" docs/screenshot-windows.png
 echo "wrote docs/screenshot-windows.png and $shots/{file-dialog,message,question}.png"
