@@ -70,6 +70,12 @@ foreach(page IN LISTS man_pages)
   list(APPEND packaging_outputs ${page_gz})
 endforeach()
 add_custom_target(kelvora_packaging_files ALL DEPENDS ${packaging_outputs})
+if(KELVORA_BUILD_TESTS)
+  add_test(NAME man_page_lists_the_options_of_help
+           COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:kelvora-cli>
+                   -DPAGE=${PROJECT_SOURCE_DIR}/docs/man/kelvora-cli.1.in
+                   -P ${CMAKE_CURRENT_LIST_DIR}/check-man-page.cmake)
+endif()
 
 install(FILES ${KELVORA_PACKAGING_DIR}/copyright ${changelog_gz} ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
