@@ -84,7 +84,8 @@ for file in kelvora-cli.exe guide-ja.html LICENSE.txt THIRD-PARTY-NOTICES.txt \
 done
 [ ! -e "$folder/examples/expected" ] || { echo "the archive holds the expected table" >&2; exit 1; }
 programs=("$folder/kelvora-cli.exe")
-if [ -f build/mingw/kelvora.exe ]; then
+# The window, wherever the build puts it, goes into the archive once the build makes it.
+if [ -n "$(find build/mingw -name kelvora.exe -not -path '*/windows-zip/*' -print -quit)" ]; then
   [ -f "$folder/kelvora.exe" ] || { echo "the archive lacks kelvora.exe" >&2; exit 1; }
   programs+=("$folder/kelvora.exe")
 fi
