@@ -4,14 +4,13 @@
 #   MinGW:  cmake --build build/mingw --target windows-zip  -> kelvora-VERSION-windows-x64.zip
 # Every name and page takes its version from project(VERSION).
 
-set(KELVORA_MAINTAINER "The Kelvora developers <kelvora@example.org>")
-set(KELVORA_SUMMARY "tally a bulletin-board character vote into an hourly table")
-
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows-zip.cmake)
   return()
 endif()
 
+set(KELVORA_MAINTAINER "The Kelvora developers <kelvora@example.org>")
+set(KELVORA_SUMMARY "tally a bulletin-board character vote into an hourly table")
 find_program(KELVORA_GZIP gzip REQUIRED)
 set(KELVORA_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
