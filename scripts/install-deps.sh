@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running Kelvora needs on Debian 12.
+# Installs what building, testing, packaging and running Kelvora needs on Debian 12 (dpkg-dev
+# and file for CPack's Debian package).
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -7,5 +8,5 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   ca-certificates cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-  qt6-base-dev fonts-noto-cjk \
+  qt6-base-dev fonts-noto-cjk dpkg-dev file \
   >/dev/null
