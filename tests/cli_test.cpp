@@ -104,7 +104,9 @@ TEST_F(CliTest, WriteErrorStopsWithTheOldTableKept) {
   CliRun run = Cli({"--yes", "/poll/graphbase.txt", "/poll/goutput.txt"});
   EXPECT_EQ(run.status, kExitStopped);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Output file に書き込めません\nファイル: /poll/goutput.txt\n");
+  EXPECT_EQ(run.err,
+            "Output file に書き込めません\nファイル: /poll/goutput.txt\n"
+            "理由: No space left on device\n");
   EXPECT_EQ(files.Get(u"/poll/goutput.txt"), "OLD");
 }
 
@@ -209,7 +211,9 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
          fs::remove(s / "logs/1072969200.dat");
          fs::create_directory(s / "logs/1072969200.dat");
        },
-       "--yes", "スレッドログが存在しません\nファイル: logs\\1072969200.dat\n"},
+       "--yes",
+       "スレッドログを開けません\nファイル: logs\\1072969200.dat\nスレッドキー: 「1072969200」\n"
+       "理由: Is a directory\n"},
       {"InputMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
        "--yes none.txt", "Input file が存在しません\n"},
       // No one, root included, can make a file in /proc: a folder that takes no table.

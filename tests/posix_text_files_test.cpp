@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/log_path.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
@@ -113,14 +114,25 @@ TEST(PosixTextFiles, SameFileByIdentity) {
   EXPECT_FALSE(files.SameFile(P(dir, "a.txt"), P(dir, "missing.txt")));
 }
 
-TEST(PosixTextFiles, BackslashesSeparateFolders) {
+// A user's path is used as given: "\" is part of a name. Only the run's own log paths take it
+// as the separator, through LogPathForSystem.
+TEST(PosixTextFiles, ABackslashIsAnOrdinaryCharacterOfAName) {
   TempDir dir;
+  dir.Write("sub/t.txt", "OTHER");
   dir.Write("logs/1.dat", "a<>b\r\n");
   PosixTextFiles files;
-  std::u16string path = P(dir, "logs") + u"\\1.dat";
-  EXPECT_EQ(NativePath(path), dir / "logs/1.dat");
-  EXPECT_TRUE(files.FileExists(path));
-  auto reader = files.OpenTextFile(path);
+  const std::u16string literal = P(dir, "sub") + u"\\t.txt";
+  EXPECT_EQ(files.FileExists(literal).problem(), FileResult::Problem::kMissing);
+  auto writer = files.CreateTextFile(literal);
+  ASSERT_TRUE(writer);
+  writer->Write(u"NEW");
+  ASSERT_TRUE(writer->Commit());
+  EXPECT_EQ(dir.Read("sub\\t.txt"), "NEW");
+  EXPECT_EQ(dir.Read("sub/t.txt"), "OTHER");
+
+  const std::u16string log = LogPathForSystem(P(dir, "logs") + u"\\1.dat");
+  EXPECT_EQ(log, P(dir, "logs/1.dat"));
+  auto reader = files.OpenTextFile(log);
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->ReadLine(), u"a<>b");
 }

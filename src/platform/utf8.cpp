@@ -4,6 +4,7 @@ namespace kelvora {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char16_t kEscapeBase = 0xDC00;  // a bad byte b of a path is held as U+DC00 + b
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -52,7 +53,11 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string FromUtf8(std::string_view bytes) {
+namespace {
+
+// Each byte that is not part of valid UTF-8 becomes U+FFFD, or with `escape` the lone surrogate
+// that stands for it.
+std::u16string Decode(std::string_view bytes, bool escape) {
   std::u16string out;
   out.reserve(bytes.size());
   size_t i = 0;
@@ -79,8 +84,37 @@ std::u16string FromUtf8(std::string_view bytes) {
       AppendUtf16(out, c);
       i += length;
     } else {
-      out += static_cast<char16_t>(kReplacement);
+      out += escape ? static_cast<char16_t>(kEscapeBase + b) : static_cast<char16_t>(kReplacement);
       ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string FromUtf8(std::string_view bytes) {
+  return Decode(bytes, false);
+}
+
+std::u16string PathFromBytes(std::string_view bytes) {
+  return Decode(bytes, true);
+}
+
+std::optional<std::string> PathToBytes(std::u16string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    char16_t u = path[i];
+    if (IsHighSurrogate(u) && i + 1 < path.size() && IsLowSurrogate(path[i + 1])) {
+      AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (path[i + 1] - 0xDC00));
+      ++i;
+    } else if (u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF) {
+      out += static_cast<char>(u - kEscapeBase);
+    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+      return std::nullopt;
+    } else {
+      AppendUtf8(out, u);
     }
   }
   return out;
