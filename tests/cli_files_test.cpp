@@ -206,5 +206,23 @@ TEST(CliFiles, AClosedStdoutDoesNotKillAFinishedRun) {
   EXPECT_EQ(sample.Table(), ExpectedTable());
 }
 
+// The default paths in a folder deeper than the system takes say so, not that nothing is there.
+TEST(CliFiles, DefaultPathsInAFolderTooDeepSayWhy) {
+  Sample sample;
+  const std::string step(200, 'd');
+  std::string up;
+  for (int i = 0; i < 25; ++i) up += "../";
+  // bash, since dash cannot change into a folder whose path is longer than PATH_MAX.
+  CliRun run = sample.Cli("", "bash -c 'for i in $(seq 25); do mkdir " + step + " && cd " + step +
+                                  " || exit 9; done; cp " + up + "graphbase.txt . && exec \"$0\"'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Input file を開けません\nファイル: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("…"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("/graphbase.txt\n理由: File name too long\n"), std::string::npos)
+      << run.err;
+  // rm walks a tree deeper than a path can name; the temporary folder's own clean-up cannot.
+  EXPECT_EQ(std::system(("rm -rf '" + (sample / step).string() + "'").c_str()), 0);
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -34,10 +34,10 @@ void AppendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-}  // namespace
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
+// Encodes `text`; a lone surrogate goes to `lone`, which appends what stands for it or says
+// that nothing does.
+template <class Lone>
+bool Encode(std::u16string_view text, std::string& out, Lone lone) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t u = text[i];
@@ -45,11 +45,22 @@ std::string ToUtf8(std::u16string_view text) {
       AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      AppendUtf8(out, kReplacement);
+      if (!lone(u)) return false;
     } else {
       AppendUtf8(out, u);
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  Encode(text, out, [&](char16_t) {
+    AppendUtf8(out, kReplacement);
+    return true;
+  });
   return out;
 }
 
@@ -103,20 +114,12 @@ std::u16string PathFromBytes(std::string_view bytes) {
 
 std::optional<std::string> PathToBytes(std::u16string_view path) {
   std::string out;
-  out.reserve(path.size());
-  for (size_t i = 0; i < path.size(); ++i) {
-    char16_t u = path[i];
-    if (IsHighSurrogate(u) && i + 1 < path.size() && IsLowSurrogate(path[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (path[i + 1] - 0xDC00));
-      ++i;
-    } else if (u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF) {
-      out += static_cast<char>(u - kEscapeBase);
-    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      return std::nullopt;
-    } else {
-      AppendUtf8(out, u);
-    }
-  }
+  const bool named = Encode(path, out, [&](char16_t u) {
+    if (u < kEscapeBase + 0x80 || u > kEscapeBase + 0xFF) return false;  // stands for no byte
+    out += static_cast<char>(u - kEscapeBase);
+    return true;
+  });
+  if (!named) return std::nullopt;
   return out;
 }
 
