@@ -253,22 +253,24 @@ TEST(PosixTextFiles, PathsWithBytesThatAreNoUtf8AreKeptExactly) {
   EXPECT_EQ(reader->ReadLine(), u"NEW");
 }
 
-// A table is never put in place of a file that was read while it was being made.
+// A table is never put in place of a file its run read, whether the file was read before the
+// table was made or after; a file of an earlier run does not count.
 TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
+  enum class Read { kWhileWriting, kBeforeAndOpen, kBeforeAndClosed, kInAnEarlierRun };
   struct Case {
     const char* name;
-    bool readBeforeWriter;  // and closed again: a file of an earlier run
-    bool stillOpen;         // open when the writer is made
+    Read read;
     std::string target;
     bool refused;
   };
   const Case cases[] = {
-      {"LogReadWhileWriting", false, false, "logs/1.dat", true},
-      {"HardLinkToALog", false, false, "hard.dat", true},
-      {"LinkToALog", false, false, "soft.dat", true},
-      {"ControlStillOpen", true, true, "logs/1.dat", true},
-      {"FileOfAnEarlierRun", true, false, "logs/1.dat", false},
-      {"AnotherFile", false, false, "goutput.txt", false},
+      {"LogReadWhileWriting", Read::kWhileWriting, "logs/1.dat", true},
+      {"HardLinkToALog", Read::kWhileWriting, "hard.dat", true},
+      {"LinkToALog", Read::kWhileWriting, "soft.dat", true},
+      {"ControlStillOpen", Read::kBeforeAndOpen, "logs/1.dat", true},
+      {"LogReadBeforeTheTable", Read::kBeforeAndClosed, "logs/1.dat", true},
+      {"FileOfAnEarlierRun", Read::kInAnEarlierRun, "logs/1.dat", false},
+      {"AnotherFile", Read::kWhileWriting, "goutput.txt", false},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -279,11 +281,12 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
     PosixTextFiles files;
     const std::u16string log = P(dir, "logs/1.dat");
     std::unique_ptr<TextReader> open;
-    if (c.readBeforeWriter) open = files.OpenTextFile(log);
-    if (!c.stillOpen) open.reset();
+    if (c.read != Read::kWhileWriting) open = files.OpenTextFile(log);
+    if (c.read == Read::kInAnEarlierRun) files.CreateTextFile(P(dir, "earlier.txt"));
+    if (c.read != Read::kBeforeAndOpen) open.reset();
     auto writer = files.CreateTextFile(P(dir, c.target));
     ASSERT_TRUE(writer) << c.name;
-    if (!c.readBeforeWriter) {
+    if (c.read == Read::kWhileWriting) {
       ASSERT_TRUE(files.OpenTextFile(log)) << c.name;
     }
     open.reset();

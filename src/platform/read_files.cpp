@@ -7,6 +7,7 @@ namespace kelvora {
 struct ReadFilesState {
   std::mutex mutex;
   std::multimap<ReadFiles::Id, std::u16string> open;  // guarded by mutex
+  std::map<ReadFiles::Id, std::u16string> unwatched;  // opened since the last watch ended
   std::vector<ReadFiles::Watch*> watches;             // guarded by mutex
 };
 
@@ -26,6 +27,7 @@ ReadFiles::Watch::Watch(std::shared_ptr<ReadFilesState> state) : state_(std::mov
 ReadFiles::Watch::~Watch() {
   std::lock_guard lock(state_->mutex);
   std::erase(state_->watches, this);
+  if (state_->watches.empty()) state_->unwatched.clear();  // the run that read them is over
 }
 
 std::optional<std::u16string> ReadFiles::Watch::ReadAs(const Id& id) const {
@@ -38,6 +40,7 @@ std::optional<std::u16string> ReadFiles::Watch::ReadAs(const Id& id) const {
 std::unique_ptr<ReadFiles::Reading> ReadFiles::Opened(const Id& id, std::u16string_view path) {
   std::lock_guard lock(state_->mutex);
   auto entry = state_->open.emplace(id, std::u16string(path));
+  if (state_->watches.empty()) state_->unwatched.emplace(id, path);
   for (Watch* watch : state_->watches) watch->seen_.emplace(id, path);
   return std::unique_ptr<Reading>(new Reading(state_, entry));
 }
@@ -45,6 +48,7 @@ std::unique_ptr<ReadFiles::Reading> ReadFiles::Opened(const Id& id, std::u16stri
 std::unique_ptr<ReadFiles::Watch> ReadFiles::StartWatch() {
   std::unique_ptr<Watch> watch(new Watch(state_));
   std::lock_guard lock(state_->mutex);
+  watch->seen_ = state_->unwatched;
   for (const auto& [id, path] : state_->open) watch->seen_.emplace(id, path);
   state_->watches.push_back(watch.get());
   return watch;

@@ -2,10 +2,11 @@
 
 // The files a run reads, so that its table never replaces one of them. An implementation of
 // TextFiles registers the identity of every file it opens for reading (device and inode, volume
-// and file index, or a fake's key) for as long as the reader is open; a writer starts a Watch
-// when it is made, which learns every file open at that moment and every file opened while the
-// watch lives. A window that runs many times with one TextFiles thus checks each table against
-// the files of its own run only. Safe to use from several threads at once.
+// and file index, or a fake's key); a writer starts a Watch when it is made and asks it at
+// Commit. A watch knows every file opened while it lives, every file still open when it was
+// made, and every file opened since the last watch ended: so a run may read its logs before or
+// after it makes its table. A window that runs many times with one TextFiles thus checks each
+// table against the files of its own run only. Safe to use from several threads at once.
 
 #include <map>
 #include <memory>

@@ -37,9 +37,9 @@ class TextWriter {
   virtual void Write(std::u16string_view text) = 0;
   virtual void WriteLine() = 0;  // CR LF
   // Puts everything written in place of the target file. A failure leaves the target untouched
-  // and no temporary file behind. A target that is one of the files read through the same
-  // TextFiles while this writer was alive (or already open when it was made) is refused with
-  // kReadInThisRun before anything is written.
+  // and no temporary file behind. A target that is one of the files the run read through the
+  // same TextFiles (see ReadFiles for what counts) is refused with kReadInThisRun before
+  // anything is written.
   virtual FileResult Commit() = 0;
 };
 
