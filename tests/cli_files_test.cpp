@@ -224,5 +224,15 @@ TEST(CliFiles, DefaultPathsInAFolderTooDeepSayWhy) {
   EXPECT_EQ(std::system(("rm -rf '" + (sample / step).string() + "'").c_str()), 0);
 }
 
+// The defaults are made from the current folder's bytes as they are, UTF-8 or not.
+TEST(CliFiles, DefaultPathsInAFolderWhoseNameIsNoUtf8) {
+  Sample sample;
+  const std::string folder = "\"$(printf 'caf\\351')\"";
+  CliRun run = sample.Cli("", "mkdir " + folder + " && cp -r graphbase.txt logs " + folder +
+                                  " && cd " + folder + " &&");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sample.Read("caf\xE9/goutput.txt"), ExpectedTable());
+}
+
 }  // namespace
 }  // namespace kelvora
