@@ -1,9 +1,5 @@
 #include "cli/cli.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +7,7 @@
 #include <sstream>
 
 #include "platform/memory_text_files.h"
+#include "support/cli_sample.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 
@@ -21,11 +18,7 @@ using testing::File;
 using testing::Post;
 using testing::TempDir;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -104,7 +97,9 @@ TEST_F(CliTest, WriteErrorStopsWithTheOldTableKept) {
   CliRun run = Cli({"--yes", "/poll/graphbase.txt", "/poll/goutput.txt"});
   EXPECT_EQ(run.status, kExitStopped);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Output file に書き込めません\nファイル: /poll/goutput.txt\n");
+  EXPECT_EQ(run.err,
+            "Output file に書き込めません\nファイル: /poll/goutput.txt\n"
+            "理由: No space left on device\n");
   EXPECT_EQ(files.Get(u"/poll/goutput.txt"), "OLD");
 }
 
@@ -136,31 +131,8 @@ TEST_F(CliTest, HelpVersionAndDoubleDash) {
 
 #ifndef _WIN32
 // The real executable on real files: the bundled sample and the stops that only a file system
-// shows. Each Sample is a fresh copy of examples/ without its table; the program runs in it with
-// stdin from /dev/null.
-struct Sample {
-  Sample() {
-    std::filesystem::copy(KELVORA_EXAMPLES_DIR, dir.path() / "sample",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::remove(dir.path() / "sample" / "goutput.txt");
-  }
-
-  CliRun Cli(const std::string& args) const {
-    std::string command = "cd '" + dir / "sample" + "' && '" + KELVORA_CLI_PATH + "' " + args +
-                          " </dev/null >'" + dir / "out" + "' 2>'" + dir / "err" + "'";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out"), dir.Read("err")};
-  }
-  std::filesystem::path operator/(const std::string& name) const {
-    return dir.path() / "sample" / name;
-  }
-  std::string Table() const { return dir.Read("sample/goutput.txt"); }
-  std::size_t Files() const {
-    return std::distance(std::filesystem::directory_iterator(dir.path() / "sample"), {});
-  }
-
-  TempDir dir;
-};
+// shows.
+using testing::Sample;
 
 TEST(CliProcess, TalliesTheBundledSampleByteForByte) {
   Sample sample;
@@ -209,7 +181,9 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
          fs::remove(s / "logs/1072969200.dat");
          fs::create_directory(s / "logs/1072969200.dat");
        },
-       "--yes", "スレッドログが存在しません\nファイル: logs\\1072969200.dat\n"},
+       "--yes",
+       "スレッドログを開けません\nファイル: logs\\1072969200.dat\nスレッドキー: 「1072969200」\n"
+       "理由: Is a directory\n"},
       {"InputMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
        "--yes none.txt", "Input file が存在しません\n"},
       // No one, root included, can make a file in /proc: a folder that takes no table.

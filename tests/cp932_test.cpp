@@ -161,10 +161,9 @@ TEST(Cp932, EncodesEveryUnitAsIconvDoes) {
 // platform keeps its converter's answer.
 TEST(Cp932, LoneBytesWhereThePlatformsDiffer) {
 #ifdef _WIN32
-  const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  const std::u16string expected = wine ? u"\u0080\uFFFD\uFFFD\uFFFD\uFFFD"
-                                       : u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3";
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  const std::u16string expected =
+      wine ? u"\u0080\uFFFD\uFFFD\uFFFD\uFFFD" : u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3";
 #else
   const std::u16string expected = u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD";
 #endif
@@ -178,6 +177,27 @@ TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {
                      "b\xC0\xAF"),
             u"a\uFFFDb\uFFFD\uFFFD");
   EXPECT_EQ(ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
+}
+
+TEST(Utf8, PathBytesSurviveTheRoundTrip) {
+  const std::string cases[] = {"plain.txt",
+                               "表.txt",
+                               "caf\xE9.txt",
+                               "\xFF\xFE",
+                               "\xE3\x81",
+                               "\xED\xA0\x80",
+                               "\xC0\xAF",
+                               std::string("a\x80"
+                                           "b")};
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(PathToBytes(PathFromBytes(bytes)), bytes) << bytes;
+  }
+  EXPECT_EQ(PathFromBytes("caf\xE9"), u"caf\xDCE9");
+  EXPECT_EQ(PathFromBytes("表"), u"表");
+  // A surrogate that stands for no byte names no file.
+  EXPECT_EQ(PathToBytes(u"a\xD800"), std::nullopt);
+  EXPECT_EQ(PathToBytes(u"a\xDC10"), std::nullopt);
+  EXPECT_EQ(PathToBytes(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 #include "platform/posix_text_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <functional>
+
+#include "platform/log_path.h"
+#include "platform/posix_temp_file.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
@@ -12,6 +21,7 @@ namespace {
 
 using testing::TempDir;
 using testing::U;
+using Problem = FileResult::Problem;
 
 std::u16string P(const TempDir& dir, const std::string& name) {
   return U(dir / name);
@@ -20,6 +30,15 @@ std::u16string P(const TempDir& dir, const std::string& name) {
 int Mode(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// Writes `text` as the table at `path` and commits it.
+FileResult Replace(PosixTextFiles& files, const std::u16string& path, std::u16string_view text) {
+  FileResult why;
+  auto writer = files.CreateTextFile(path, why);
+  if (!writer) return why;
+  writer->Write(text);
+  return writer->Commit();
 }
 
 TEST(PosixTextFiles, WritesCp932WithCrLfAndReadsItBack) {
@@ -85,6 +104,16 @@ TEST(PosixTextFiles, ALinkAtTheTargetIsFollowed) {
   EXPECT_EQ(dir.Read("real.txt"), "NEW");
 }
 
+// Names of temporary files in the folder.
+std::vector<std::string> Temps(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    if (IsTempFileName(name)) names.push_back(name);
+  }
+  return names;
+}
+
 TEST(PosixTextFiles, FoldersAreNoFiles) {
   TempDir dir;
   std::filesystem::create_directory(dir / "sub");
@@ -113,14 +142,25 @@ TEST(PosixTextFiles, SameFileByIdentity) {
   EXPECT_FALSE(files.SameFile(P(dir, "a.txt"), P(dir, "missing.txt")));
 }
 
-TEST(PosixTextFiles, BackslashesSeparateFolders) {
+// A user's path is used as given: "\" is part of a name. Only the run's own log paths take it
+// as the separator, through LogPathForSystem.
+TEST(PosixTextFiles, ABackslashIsAnOrdinaryCharacterOfAName) {
   TempDir dir;
+  dir.Write("sub/t.txt", "OTHER");
   dir.Write("logs/1.dat", "a<>b\r\n");
   PosixTextFiles files;
-  std::u16string path = P(dir, "logs") + u"\\1.dat";
-  EXPECT_EQ(NativePath(path), dir / "logs/1.dat");
-  EXPECT_TRUE(files.FileExists(path));
-  auto reader = files.OpenTextFile(path);
+  const std::u16string literal = P(dir, "sub") + u"\\t.txt";
+  EXPECT_EQ(files.FileExists(literal).problem(), FileResult::Problem::kMissing);
+  auto writer = files.CreateTextFile(literal);
+  ASSERT_TRUE(writer);
+  writer->Write(u"NEW");
+  ASSERT_TRUE(writer->Commit());
+  EXPECT_EQ(dir.Read("sub\\t.txt"), "NEW");
+  EXPECT_EQ(dir.Read("sub/t.txt"), "OTHER");
+
+  const std::u16string log = LogPathForSystem(P(dir, "logs") + u"\\1.dat");
+  EXPECT_EQ(log, P(dir, "logs/1.dat"));
+  auto reader = files.OpenTextFile(log);
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->ReadLine(), u"a<>b");
 }
@@ -142,6 +182,248 @@ TEST(PosixTextFiles, UnwritableFolderCannotTakeATable) {
   ::chmod((dir / "ro").c_str(), 0555);
   PosixTextFiles files;
   EXPECT_FALSE(files.CreateTextFile(P(dir, "ro/goutput.txt")));
+}
+
+TEST(PosixTextFiles, SaysWhyNoFileIsThere) {
+  TempDir dir;
+  dir.Write("a.txt", "x");
+  std::filesystem::create_directory(dir / "sub");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "none", dir / "dangling");
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "sock";
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  const bool haveSocket = socketPath.size() < sizeof address.sun_path &&
+                          ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  struct Case {
+    const char* name;
+    std::u16string path;
+    Problem problem;
+    std::u16string detail;
+  };
+  const std::string longName(300, 'n');
+  std::string deep = dir.path().string();
+  while (deep.size() <= PATH_MAX) deep += "/" + std::string(200, 'd');
+  const Case cases[] = {
+      {"File", P(dir, "a.txt"), Problem::kNone, u""},
+      {"Missing", P(dir, "none.txt"), Problem::kMissing, u""},
+      {"DanglingLink", P(dir, "dangling"), Problem::kMissing, u""},
+      {"Folder", P(dir, "sub"), Problem::kSystem, u"Is a directory"},
+      {"Fifo", P(dir, "fifo"), Problem::kFifo, u""},
+      {"Device", u"/dev/null", Problem::kDevice, u""},
+      {"NameTooLong", P(dir, longName), Problem::kSystem, u"File name too long"},
+      {"PathTooLong", U(deep + "/graphbase.txt"), Problem::kSystem, u"File name too long"},
+      {"FileAsFolder", P(dir, "a.txt/b.txt"), Problem::kSystem, u"Not a directory"},
+      {"Nul", P(dir, "a.txt") + std::u16string(1, u'\0') + u".x", Problem::kNulInName, u""},
+      {"LoneSurrogate", P(dir, "a") + u"\xD800", Problem::kSystem,
+       U(std::generic_category().message(EILSEQ))},
+  };
+  PosixTextFiles files;
+  for (const Case& c : cases) {
+    FileResult result = files.FileExists(c.path);
+    EXPECT_EQ(result.problem(), c.problem) << c.name;
+    EXPECT_EQ(result.detail(), c.detail) << c.name;
+    // Opening gives the same reason, and never waits on the FIFO.
+    FileResult why;
+    EXPECT_EQ(files.OpenTextFile(c.path, why) != nullptr, c.problem == Problem::kNone) << c.name;
+    if (c.problem != Problem::kMissing) {
+      EXPECT_EQ(why.problem(), c.problem) << c.name;
+    }
+  }
+  if (haveSocket) {
+    EXPECT_EQ(files.FileExists(P(dir, "sock")).problem(), Problem::kSocket);
+  }
+  ::close(sock);
+}
+
+TEST(PosixTextFiles, PathsWithBytesThatAreNoUtf8AreKeptExactly) {
+  TempDir dir;
+  const std::string name = "caf\xE9.txt";
+  dir.Write(name, "OLD");
+  PosixTextFiles files;
+  const std::u16string path = PathFromBytes(dir / name);
+  EXPECT_TRUE(files.FileExists(path));
+  ASSERT_TRUE(Replace(files, path, u"NEW"));
+  EXPECT_EQ(dir.Read(name), "NEW");
+  EXPECT_EQ(dir.Count(), 1u);
+  auto reader = files.OpenTextFile(path);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->ReadLine(), u"NEW");
+}
+
+// A table is never put in place of a file its run read, whether the file was read before the
+// table was made or after; a file of an earlier run does not count.
+TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
+  enum class Read { kWhileWriting, kBeforeAndOpen, kBeforeAndClosed, kInAnEarlierRun };
+  struct Case {
+    const char* name;
+    Read read;
+    std::string target;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"LogReadWhileWriting", Read::kWhileWriting, "logs/1.dat", true},
+      {"HardLinkToALog", Read::kWhileWriting, "hard.dat", true},
+      {"LinkToALog", Read::kWhileWriting, "soft.dat", true},
+      {"ControlStillOpen", Read::kBeforeAndOpen, "logs/1.dat", true},
+      {"LogReadBeforeTheTable", Read::kBeforeAndClosed, "logs/1.dat", true},
+      {"FileOfAnEarlierRun", Read::kInAnEarlierRun, "logs/1.dat", false},
+      {"AnotherFile", Read::kWhileWriting, "goutput.txt", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("logs/1.dat", "LOG");
+    dir.Write("goutput.txt", "OLD");
+    std::filesystem::create_hard_link(dir / "logs/1.dat", dir / "hard.dat");
+    std::filesystem::create_symlink("logs/1.dat", dir / "soft.dat");
+    PosixTextFiles files;
+    const std::u16string log = P(dir, "logs/1.dat");
+    std::unique_ptr<TextReader> open;
+    if (c.read != Read::kWhileWriting) open = files.OpenTextFile(log);
+    if (c.read == Read::kInAnEarlierRun) files.CreateTextFile(P(dir, "earlier.txt"));
+    if (c.read != Read::kBeforeAndOpen) open.reset();
+    auto writer = files.CreateTextFile(P(dir, c.target));
+    ASSERT_TRUE(writer) << c.name;
+    if (c.read == Read::kWhileWriting) {
+      ASSERT_TRUE(files.OpenTextFile(log)) << c.name;
+    }
+    open.reset();
+    writer->Write(u"NEW");
+    FileResult stored = writer->Commit();
+    EXPECT_EQ(!stored, c.refused) << c.name;
+    if (c.refused) {
+      EXPECT_EQ(stored.problem(), Problem::kReadInThisRun) << c.name;
+      EXPECT_EQ(stored.detail(), log) << c.name;
+      EXPECT_EQ(dir.Read("logs/1.dat"), "LOG") << c.name;
+    } else {
+      EXPECT_EQ(dir.Read(c.target), "NEW") << c.name;
+    }
+    EXPECT_TRUE(Temps(dir).empty()) << c.name;
+  }
+}
+
+TEST(PosixTextFiles, ReplacedTableKeepsItsModeButNoSetIdBits) {
+  struct Case {
+    int before;
+    int after;
+  };
+  const Case cases[] = {{0600, 0600}, {0444, 0444}, {04755, 0755}, {02750, 0750}, {0, 0}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("goutput.txt", "OLD");
+    ASSERT_EQ(::chmod((dir / "goutput.txt").c_str(), c.before), 0);
+    PosixTextFiles files;
+    ASSERT_TRUE(Replace(files, P(dir, "goutput.txt"), u"NEW")) << c.before;
+    EXPECT_EQ(Mode(dir / "goutput.txt"), c.after) << std::oct << c.before;
+    ::chmod((dir / "goutput.txt").c_str(), 0600);
+    EXPECT_EQ(dir.Read("goutput.txt"), "NEW");
+  }
+}
+
+TEST(PosixTextFiles, TemporaryFileIsPrivateUntilItIsComplete) {
+  TempDir dir;
+  int error = 0;
+  mode_t mask = ::umask(0);
+  auto temp = PosixTempFile::Create(dir / "goutput.txt", 0600, error);
+  ::umask(mask);
+  ASSERT_TRUE(temp) << error;
+  EXPECT_EQ(Mode(temp->path()), 0600);
+  EXPECT_EQ(Temps(dir).size(), 1u);
+  temp.reset();
+  EXPECT_TRUE(Temps(dir).empty());
+}
+
+TEST(PosixTextFiles, RootKeepsTheOwnerOfAReplacedTable) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TempDir dir;
+  dir.Write("goutput.txt", "OLD");
+  ASSERT_EQ(::chown((dir / "goutput.txt").c_str(), 12345, 23456), 0);
+  ASSERT_EQ(::chmod((dir / "goutput.txt").c_str(), 0600), 0);
+  PosixTextFiles files;
+  ASSERT_TRUE(Replace(files, P(dir, "goutput.txt"), u"NEW"));
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "goutput.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(PosixTextFiles, LinksAtTheTarget) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir / "sub");
+  dir.Write("sub/real.txt", "OLD");
+  fs::create_symlink("sub/real.txt", dir / "relative");
+  fs::create_symlink(dir / "relative", dir / "chain");
+  fs::create_symlink("new.txt", dir / "sub/dangling");  // relative to the link's own folder
+  fs::create_symlink("loop", dir / "loop");
+  fs::create_hard_link(dir / "sub/real.txt", dir / "hard.txt");
+  PosixTextFiles files;
+
+  ASSERT_TRUE(Replace(files, P(dir, "chain"), u"NEW"));
+  EXPECT_TRUE(fs::is_symlink(dir / "chain"));
+  EXPECT_TRUE(fs::is_symlink(dir / "relative"));
+  EXPECT_EQ(dir.Read("sub/real.txt"), "NEW");
+  // The name given gets the new file; another hard link keeps the old table.
+  EXPECT_EQ(dir.Read("hard.txt"), "OLD");
+
+  // A link to a file not made yet: the file is made where it points, as editors do.
+  ASSERT_TRUE(Replace(files, P(dir, "sub/dangling"), u"MADE"));
+  EXPECT_TRUE(fs::is_symlink(dir / "sub/dangling"));
+  EXPECT_EQ(dir.Read("sub/new.txt"), "MADE");
+
+  FileResult loop = Replace(files, P(dir, "loop"), u"X");
+  EXPECT_EQ(loop.detail(), U(std::generic_category().message(ELOOP)));
+  EXPECT_TRUE(fs::is_symlink(dir / "loop"));
+}
+
+TEST(PosixTextFiles, LeftoversOfKilledRunsAreRemovedByTheNextTable) {
+  TempDir dir;
+  const std::string leftovers[] = {".goutput.txt.kelvora-123", ".other.txt.kelvora-9"};
+  const std::string kept[] = {".goutput.txt.kelvora-12x", "goutput.txt.kelvora-1", ".kelvora-1",
+                              ".goutput.txt.kelvora-", "notes.txt"};
+  for (const std::string& name : leftovers) dir.Write(name, "partial");
+  for (const std::string& name : kept) dir.Write(name, "mine");
+  std::filesystem::create_directory(dir / ".folder.kelvora-5");
+  dir.Write("elsewhere.txt", "x");
+  std::filesystem::create_symlink(dir / "elsewhere.txt", dir / ".link.kelvora-6");
+  // A run in progress holds its file: it stays.
+  int error = 0;
+  auto running = PosixTempFile::Create(dir / "goutput.txt", 0600, error);
+  ASSERT_TRUE(running);
+
+  PosixTextFiles files;
+  ASSERT_TRUE(Replace(files, P(dir, "goutput.txt"), u"NEW"));
+  for (const std::string& name : leftovers)
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(dir.Read(name), "mine") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ".folder.kelvora-5"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".link.kelvora-6"));
+  const std::string runningPath = running->path();
+  EXPECT_TRUE(std::filesystem::exists(runningPath));
+  running.reset();
+  EXPECT_FALSE(std::filesystem::exists(runningPath));
+}
+
+TEST(PosixTextFilesDeathTest, TerminatingSignalsRemoveTheTemporaryFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+          RemoveTempFilesOnSignals();
+          int error = 0;
+          auto temp = PosixTempFile::Create(dir / "goutput.txt", 0600, error);
+          if (!temp) std::_Exit(2);
+          ::raise(number);
+          std::_Exit(3);  // not reached: the signal ends the process
+        },
+        ::testing::KilledBySignal(number), "")
+        << number;
+    EXPECT_EQ(dir.Count(), 0u) << number;
+  }
 }
 
 }  // namespace

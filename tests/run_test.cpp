@@ -170,10 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/poll/logs", "t", "1", "■キャラクター春野", "1- 001\t, ", ""},
                   {{"1", kLog}},
                   {{"春野", Steps({{3, 1}})}}},
-        TableCase{"NonAsciiKeysAndVotes",
-                  {"/poll/logs", "t", "スレ1 1", "■キャラクター春野", "スレ1-1, 1-0, ", "1-1, ", ""},
-                  {{"1", kLog}, {"スレ1", {Post(9, 0, 0), Post(10, 0, 0)}}},
-                  {{"春野", Steps({{1, 1}, {3, 2}, {10, 3}})}}},
+        TableCase{
+            "NonAsciiKeysAndVotes",
+            {"/poll/logs", "t", "スレ1 1", "■キャラクター春野", "スレ1-1, 1-0, ", "1-1, ", ""},
+            {{"1", kLog}, {"スレ1", {Post(9, 0, 0), Post(10, 0, 0)}}},
+            {{"春野", Steps({{1, 1}, {3, 2}, {10, 3}})}}},
         TableCase{"FolderWithBackslashes",
                   {"\\poll\\logs\\", "t", "1", "■キャラクター春野", "1-0, ", ""},
                   {{"1", kLog}},
@@ -230,7 +231,7 @@ TEST_P(RunStopTest, ShowsWhyAndKeepsTheOldTable) {
   poll.files.Put(kOutput, "OLD TABLE\r\n");
   if (GetParam().arrange) GetParam().arrange(poll.files);
   std::size_t files = poll.files.FileCount();
-  bool outputThere = poll.files.FileExists(kOutput);
+  const bool outputThere = static_cast<bool>(poll.files.FileExists(kOutput));
 
   EXPECT_EQ(poll.Run(), RunOutcome::kStopped);
   ASSERT_EQ(poll.window.messages.size(), 1u);
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                    fresh.Put(kOutput, "OLD TABLE\r\n");
                    f = fresh;
                  },
-                 {"Input file が存在しません"}},
+                 {"Input file を開けません", "理由: Is a directory"}},
         StopCase{"InputCannotBeOpened",
                  kGood,
                  [](MemoryTextFiles& f) { f.FailOpen(kInput); },

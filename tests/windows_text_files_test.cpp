@@ -76,5 +76,55 @@ TEST(WindowsTextFiles, SameFileByVolumeAndIndex) {
   EXPECT_FALSE(files.SameFile(P(dir, "a.txt"), P(dir, "missing.txt")));
 }
 
+TEST(WindowsTextFiles, SaysWhyNoFileIsThere) {
+  TempDir dir;
+  dir.Write("a.txt", "x");
+  std::filesystem::create_directory(dir.path() / "sub");
+  WindowsTextFiles files;
+  using Problem = FileResult::Problem;
+  EXPECT_TRUE(files.FileExists(P(dir, "a.txt")));
+  EXPECT_EQ(files.FileExists(P(dir, "none.txt")).problem(), Problem::kMissing);
+  EXPECT_EQ(files.FileExists(P(dir, "none\\a.txt")).problem(), Problem::kMissing);
+  FileResult folder = files.FileExists(P(dir, "sub"));
+  EXPECT_EQ(folder.problem(), Problem::kSystem);
+  EXPECT_FALSE(folder.detail().empty());
+  EXPECT_EQ(files.FileExists(P(dir, "a.txt") + std::u16string(1, u'\0') + u".x").problem(),
+            Problem::kNulInName);
+  FileResult why;
+  EXPECT_FALSE(files.CreateTextFile(P(dir, "none\\table.txt"), why));
+  EXPECT_EQ(why.problem(), Problem::kSystem);
+  EXPECT_FALSE(why.detail().empty());
+}
+
+TEST(WindowsTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
+  TempDir dir;
+  dir.Write("logs\\1.dat", "LOG");
+  WindowsTextFiles files;
+  auto writer = files.CreateTextFile(P(dir, "logs\\1.dat"));
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(files.OpenTextFile(P(dir, "logs\\1.dat")));
+  writer->Write(u"NEW");
+  FileResult stored = writer->Commit();
+  EXPECT_EQ(stored.problem(), FileResult::Problem::kReadInThisRun);
+  EXPECT_EQ(stored.detail(), P(dir, "logs\\1.dat"));
+  EXPECT_EQ(dir.Read("logs\\1.dat"), "LOG");
+}
+
+TEST(WindowsTextFiles, LeftoversOfKilledRunsAreRemovedByTheNextTable) {
+  TempDir dir;
+  dir.Write(".goutput.txt.kelvora-123", "partial");
+  dir.Write(".goutput.txt.kelvora-12x", "mine");
+  dir.Write("notes.txt", "mine");
+  WindowsTextFiles files;
+  auto writer = files.CreateTextFile(P(dir, "goutput.txt"));
+  ASSERT_TRUE(writer);
+  writer->Write(u"NEW");
+  ASSERT_TRUE(writer->Commit());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / ".goutput.txt.kelvora-123"));
+  EXPECT_EQ(dir.Read(".goutput.txt.kelvora-12x"), "mine");
+  EXPECT_EQ(dir.Read("notes.txt"), "mine");
+  EXPECT_EQ(dir.Read("goutput.txt"), "NEW");
+}
+
 }  // namespace
 }  // namespace kelvora

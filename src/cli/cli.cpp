@@ -60,10 +60,11 @@ int RunCli(const std::vector<std::string>& args, CliContext& context) {
   }
   if (paths.size() > 2) return UsageError(context, "too many paths: " + paths[2]);
 
+  // The paths' bytes are kept exactly, even where they are no UTF-8: a name is never changed.
   std::u16string input =
-      paths.size() > 0 ? FromUtf8(paths[0]) : DefaultInputPath(context.currentDirectory);
+      paths.size() > 0 ? PathFromBytes(paths[0]) : DefaultInputPath(context.currentDirectory);
   std::u16string output =
-      paths.size() > 1 ? FromUtf8(paths[1]) : DefaultOutputPath(context.currentDirectory);
+      paths.size() > 1 ? PathFromBytes(paths[1]) : DefaultOutputPath(context.currentDirectory);
   OverwriteAnswer answer = yes                   ? OverwriteAnswer::kYes
                            : context.interactive ? OverwriteAnswer::kAsk
                                                  : OverwriteAnswer::kNo;

@@ -8,7 +8,10 @@
 #ifdef _WIN32
 #include "cli/windows_console.h"
 #else
+#include <signal.h>
 #include <unistd.h>
+
+#include "platform/posix_temp_file.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -21,11 +24,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = kelvora::Utf8Arguments();
     const bool interactive = kelvora::StdinIsConsole();
 #else
+    // A closed stdout must not kill a run whose table is already in place: the write fails
+    // instead, and the exit status still says how the run ended.
+    ::signal(SIGPIPE, SIG_IGN);
+    kelvora::RemoveTempFilesOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool interactive = ::isatty(STDIN_FILENO) == 1;
 #endif
-    kelvora::CliContext context{std::cin, std::cout, std::cerr, interactive,
-                                kelvora::CurrentDirectory(), files};
+    kelvora::CliContext context{
+        std::cin, std::cout, std::cerr, interactive, kelvora::CurrentDirectory(), files};
     return kelvora::RunCli(args, context);
   } catch (const std::exception& error) {
     // Only the system itself fails this way (no memory left, no threads to be had).

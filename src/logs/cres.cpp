@@ -1,6 +1,7 @@
 #include "logs/cres.h"
 
 #include "logs/post_time.h"
+#include "platform/log_path.h"
 
 namespace kelvora {
 
@@ -12,10 +13,16 @@ void CRes::SetFileName(std::u16string_view Folder, std::u16string_view DKey) {
   FileName += u".dat";
 }
 
-LogError CRes::ReadDatFile(TextFiles& files, LineScan scan) {
-  if (!files.FileExists(FileName)) return LogError::kMissing;
-  std::unique_ptr<TextReader> stream = files.OpenTextFile(FileName);
-  if (!stream) return LogError::kCannotOpen;
+LogError CRes::ReadDatFile(TextFiles& files, LineScan scan, FileResult* why) {
+  const std::u16string path = LogPathForSystem(FileName);
+  FileResult opened = files.FileExists(path);
+  std::unique_ptr<TextReader> stream;
+  if (opened) stream = files.OpenTextFile(path, opened);
+  if (!stream) {
+    if (why) *why = opened;
+    return opened.problem() == FileResult::Problem::kMissing ? LogError::kMissing
+                                                             : LogError::kCannotOpen;
+  }
   while (!stream->AtEndOfStream()) {
     if (LineNum == kMaxLines) return LogError::kTooManyLines;
     if (scan == LineScan::kDecoded) {

@@ -17,8 +17,8 @@ namespace kelvora {
 
 enum class LogError {
   kNone,
-  kMissing,       // no file at FileName
-  kCannotOpen,    // the file is there but cannot be opened
+  kMissing,       // nothing at FileName
+  kCannotOpen,    // something is there but cannot be read as a file: a folder, a FIFO, no access
   kReadFailed,    // reading stopped on an I/O error
   kTooManyLines,  // more lines than a signed 16-bit count holds
 };
@@ -38,7 +38,10 @@ class CRes {
   void Init() { LineNum = 0; }
   //   ("C:\logs", "1072915200") and ("C:\logs\", "1072915200") -> "C:\logs\1072915200.dat"
   void SetFileName(std::u16string_view Folder, std::u16string_view DKey);
-  LogError ReadDatFile(TextFiles& files, LineScan scan = LineScan::kBytes);
+  // Reads the log at FileName, taken as a path of this system; `why` gets the reason of a
+  // failure where the system gave one.
+  LogError ReadDatFile(TextFiles& files, LineScan scan = LineScan::kBytes,
+                       FileResult* why = nullptr);
   void Transfar();
   std::int32_t ReadTime(std::int16_t Number) const;
   // Asks the processor to fetch a time that ReadTime will soon be asked for: votes jump between

@@ -12,8 +12,8 @@ void BufferedWriter::WriteLine() {
   bytes_ += "\r\n";
 }
 
-bool BufferedWriter::Commit() {
-  if (committed_) return false;
+FileResult BufferedWriter::Commit() {
+  if (committed_) return FileResult::Failed(FileResult::Problem::kSystem);  // only once
   committed_ = true;
   return Store(bytes_);
 }

@@ -14,11 +14,11 @@ class BufferedWriter : public TextWriter {
  public:
   void Write(std::u16string_view text) override;
   void WriteLine() override;
-  bool Commit() override;
+  FileResult Commit() override;
 
  protected:
   // Puts `bytes` in place of the target; called once, from Commit.
-  virtual bool Store(const std::string& bytes) = 0;
+  virtual FileResult Store(const std::string& bytes) = 0;
 
  private:
   std::string bytes_;

@@ -28,16 +28,27 @@ std::u16string CurrentDirectory() {
     if (errno != ERANGE) return std::u16string();
     buffer.resize(buffer.size() * 2);
   }
-  return FromUtf8(buffer.data());
+  return PathFromBytes(buffer.data());
 }
 #endif
 
+namespace {
+
+// Without a known directory the bare name still names the file in the current one, where the
+// separator alone would name one in the root.
+std::u16string InDirectory(const std::u16string& directory, std::u16string_view name) {
+  return directory.empty() ? std::u16string(name)
+                           : directory + kPathSeparator + std::u16string(name);
+}
+
+}  // namespace
+
 std::u16string DefaultInputPath(const std::u16string& directory) {
-  return directory + kPathSeparator + u"graphbase.txt";
+  return InDirectory(directory, u"graphbase.txt");
 }
 
 std::u16string DefaultOutputPath(const std::u16string& directory) {
-  return directory + kPathSeparator + u"goutput.txt";
+  return InDirectory(directory, u"goutput.txt");
 }
 
 }  // namespace kelvora

@@ -2,7 +2,9 @@
 
 // The paths a front end starts with: the control file and the table in the current directory.
 // The separator is added whatever the directory ends with, so a root directory gives it twice
-// ("/" -> "//graphbase.txt"), the form users of the tool know.
+// ("/" -> "//graphbase.txt"), the form users of the tool know. A directory that cannot be
+// determined gives the bare names, which the system takes in the current directory. On POSIX the
+// directory's bytes are kept exactly (see PathFromBytes), so the defaults name the real files.
 
 #include <string>
 

@@ -28,22 +28,31 @@ class StringSource : public ByteSource {
   std::size_t pos_ = 0;
 };
 
+std::string IdOf(const std::u16string& key) {
+  return std::string(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(char16_t));
+}
+
 class MemoryWriter : public BufferedWriter {
  public:
-  MemoryWriter(std::map<std::u16string, std::string>& files, std::u16string key, bool fail)
-      : files_(files), key_(std::move(key)), fail_(fail) {}
+  MemoryWriter(std::map<std::u16string, std::string>& files, std::u16string key, bool fail,
+               std::unique_ptr<ReadFiles::Watch> watch)
+      : files_(files), key_(std::move(key)), fail_(fail), watch_(std::move(watch)) {}
 
  protected:
-  bool Store(const std::string& bytes) override {
-    if (fail_) return false;
+  FileResult Store(const std::string& bytes) override {
+    if (std::optional<std::u16string> read = watch_->ReadAs(IdOf(key_))) {
+      return FileResult::Failed(FileResult::Problem::kReadInThisRun, *read);
+    }
+    if (fail_) return FileResult::Failed(FileResult::Problem::kSystem, u"No space left on device");
     files_[key_] = bytes;
-    return true;
+    return FileResult();
   }
 
  private:
   std::map<std::u16string, std::string>& files_;
   std::u16string key_;
   bool fail_;
+  std::unique_ptr<ReadFiles::Watch> watch_;
 };
 
 }  // namespace
@@ -80,28 +89,51 @@ void MemoryTextFiles::FailCommit(std::u16string_view path) {
   failCommit_.insert(Key(path));
 }
 
-bool MemoryTextFiles::FileExists(std::u16string_view path) {
-  return files_.count(Key(path)) != 0;
+FileResult MemoryTextFiles::FileExists(std::u16string_view path) {
+  if (files_.count(Key(path)) != 0) return FileResult();
+  if (folders_.count(Key(path)) != 0) {
+    return FileResult::Failed(FileResult::Problem::kSystem, u"Is a directory");
+  }
+  return FileResult::Failed(FileResult::Problem::kMissing);
 }
 
 bool MemoryTextFiles::SameFile(std::u16string_view a, std::u16string_view b) {
   return FileExists(a) && Key(a) == Key(b);
 }
 
-std::unique_ptr<TextReader> MemoryTextFiles::OpenTextFile(std::u16string_view path) {
+std::unique_ptr<TextReader> MemoryTextFiles::OpenTextFile(std::u16string_view path,
+                                                          FileResult& why) {
   std::u16string key = Key(path);
   auto it = files_.find(key);
-  if (it == files_.end() || failOpen_.count(key)) return nullptr;
+  if (it == files_.end()) {
+    why = FileExists(path);
+    return nullptr;
+  }
+  if (failOpen_.count(key)) {
+    why = FileResult::Failed(FileResult::Problem::kSystem, u"Permission denied");
+    return nullptr;
+  }
   auto fail = failReadAfter_.find(key);
   std::size_t failAfter = fail == failReadAfter_.end() ? std::string::npos : fail->second;
-  return std::make_unique<LineReader>(std::make_unique<StringSource>(it->second, failAfter));
+  why = FileResult();
+  return std::make_unique<LineReader>(std::make_unique<TrackedSource>(
+      std::make_unique<StringSource>(it->second, failAfter), readFiles_.Opened(IdOf(key), path)));
 }
 
-std::unique_ptr<TextWriter> MemoryTextFiles::CreateTextFile(std::u16string_view path) {
+std::unique_ptr<TextWriter> MemoryTextFiles::CreateTextFile(std::u16string_view path,
+                                                            FileResult& why) {
   std::u16string key = Key(path);
-  if (folders_.count(key) || failCreate_.count(key)) return nullptr;
+  if (folders_.count(key)) {
+    why = FileResult::Failed(FileResult::Problem::kSystem, u"Is a directory");
+    return nullptr;
+  }
+  if (failCreate_.count(key)) {
+    why = FileResult::Failed(FileResult::Problem::kSystem, u"Permission denied");
+    return nullptr;
+  }
+  why = FileResult();
   bool fail = failCommit_.count(key) != 0;
-  return std::make_unique<MemoryWriter>(files_, key, fail);
+  return std::make_unique<MemoryWriter>(files_, key, fail, readFiles_.StartWatch());
 }
 
 }  // namespace kelvora

@@ -1,15 +1,16 @@
 #pragma once
 
 // Text files held in memory, for tests and fuzzing: files are byte strings keyed by path ("\"
-// and "/" are the same separator, as on disk). Failures can be switched on per path to play
-// out what a real disk does: a file that cannot be opened, a read that fails half-way, a table
-// that cannot be created or replaced.
+// and "/" are the same separator, so the run's log paths name the same files on every system).
+// Failures can be switched on per path to play out what a real disk does: a file that cannot be
+// opened, a read that fails half-way, a table that cannot be created or replaced.
 
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "platform/read_files.h"
 #include "platform/text_files.h"
 
 namespace kelvora {
@@ -25,10 +26,13 @@ class MemoryTextFiles : public TextFiles {
   void FailCommit(std::u16string_view path);  // the replace fails (disk full, say)
   std::size_t FileCount() const { return files_.size(); }
 
-  bool FileExists(std::u16string_view path) override;
+  using TextFiles::CreateTextFile;
+  using TextFiles::OpenTextFile;
+
+  FileResult FileExists(std::u16string_view path) override;
   bool SameFile(std::u16string_view a, std::u16string_view b) override;
-  std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path) override;
-  std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path) override;
+  std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) override;
+  std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path, FileResult& why) override;
 
  private:
   static std::u16string Key(std::u16string_view path);
@@ -39,6 +43,7 @@ class MemoryTextFiles : public TextFiles {
   std::map<std::u16string, std::size_t> failReadAfter_;
   std::set<std::u16string> failCreate_;
   std::set<std::u16string> failCommit_;
+  ReadFiles readFiles_;  // identified by key
 };
 
 }  // namespace kelvora

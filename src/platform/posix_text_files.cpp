@@ -5,16 +5,35 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <random>
+#include <optional>
+#include <system_error>
 
 #include "platform/buffered_writer.h"
 #include "platform/line_reader.h"
+#include "platform/posix_temp_file.h"
 #include "platform/utf8.h"
 
 namespace kelvora {
 namespace {
+
+using Problem = FileResult::Problem;
+
+FileResult SystemError(int error) {
+  return FileResult::Failed(Problem::kSystem, FromUtf8(std::generic_category().message(error)));
+}
+
+// Worked for a regular file; otherwise what is there instead.
+FileResult KindOf(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return FileResult();
+  if (S_ISDIR(st.st_mode)) return SystemError(EISDIR);
+  if (S_ISFIFO(st.st_mode)) return FileResult::Failed(Problem::kFifo);
+  if (S_ISSOCK(st.st_mode)) return FileResult::Failed(Problem::kSocket);
+  return FileResult::Failed(Problem::kDevice);
+}
+
+ReadFiles::Id IdOf(const struct stat& st) {
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
 
 class FdSource : public ByteSource {
  public:
@@ -34,122 +53,169 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
+// 0 or the errno of the failed write.
+int WriteAll(int fd, const std::string& bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t wrote = ::write(fd, p, left);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
+    if (wrote < 0) return errno;
+    if (wrote == 0) return EIO;
     p += wrote;
     left -= static_cast<std::size_t>(wrote);
   }
-  return true;
+  return 0;
 }
 
-std::string TempPathBeside(const std::string& target);
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
 
-// Makes a new, empty hidden file beside the target; -1 when the folder takes none.
-int CreateTemp(const std::string& target, std::string& tempPath) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = TempPathBeside(target);
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// Follows links at the path to the file they lead to, which need not exist yet.
+FileResult ResolveTarget(std::string path, std::string& target) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return SystemError(errno);
+      target = path;
+      return FileResult();
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      target = path;
+      return FileResult();
+    }
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) return SystemError(errno);
+    link.resize(static_cast<std::size_t>(length));
+    if (link.empty() || link[0] != '/') {
+      std::string folder = FolderOf(path);
+      if (!folder.empty()) link = (folder == "/" ? folder : folder + "/") + link;
+    }
+    path = link;
   }
-  return -1;
+  return SystemError(ELOOP);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // makes the rename last; the table is whole either way
+  ::close(fd);
 }
 
 // The new table is written to a hidden file beside the target and renamed over it. That file
-// exists only while Commit runs, so a run that is interrupted leaves nothing behind.
+// exists only while Commit runs.
 class ReplacingWriter : public BufferedWriter {
  public:
-  ReplacingWriter(std::string targetPath, int mode)
-      : targetPath_(std::move(targetPath)), mode_(mode) {}
+  ReplacingWriter(std::string target, std::unique_ptr<ReadFiles::Watch> watch)
+      : target_(std::move(target)), watch_(std::move(watch)) {}
 
  protected:
-  bool Store(const std::string& bytes) override {
-    std::string tempPath;
-    int fd = CreateTemp(targetPath_, tempPath);
-    if (fd < 0) return false;
-    bool written =
-        WriteAll(fd, bytes) && (mode_ < 0 || ::fchmod(fd, mode_) == 0) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(tempPath.c_str(), targetPath_.c_str()) != 0) {
-      ::unlink(tempPath.c_str());
-      return false;
+  FileResult Store(const std::string& bytes) override {
+    struct stat old;
+    std::optional<struct stat> replaced;
+    if (::stat(target_.c_str(), &old) == 0) {
+      if (FileResult kind = KindOf(old); !kind) return kind;
+      if (std::optional<std::u16string> read = watch_->ReadAs(IdOf(old))) {
+        return FileResult::Failed(Problem::kReadInThisRun, *read);
+      }
+      replaced = old;
     }
-    return true;
+    int error = 0;
+    // A new table gets the usual mode of a new file (the umask applies) from the start; one that
+    // replaces another is its owner's alone until the old mode is set.
+    auto temp = PosixTempFile::Create(target_, replaced ? 0600 : 0666, error);
+    if (!temp) return SystemError(error);
+    if (replaced) KeepIdentity(temp->fd(), *replaced);
+    if ((error = WriteAll(temp->fd(), bytes)) != 0) return SystemError(error);
+    if (::fsync(temp->fd()) != 0) return SystemError(errno);
+    if ((error = temp->RenameTo(target_)) != 0) return SystemError(error);
+    SyncFolder(FolderOf(target_));
+    return FileResult();
   }
 
  private:
-  std::string targetPath_;
-  int mode_;  // the replaced file's permissions, kept for the new one; -1 for a new file
+  // Owner and group where the process may set them (root may set both, a user the group of a
+  // group it belongs to); the permission bits without set-user-ID and set-group-ID.
+  static void KeepIdentity(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, -1, old.st_gid);
+    (void)::fchmod(fd, old.st_mode & 0777);
+  }
+
+  std::string target_;
+  std::unique_ptr<ReadFiles::Watch> watch_;
 };
-
-// A link at the target is followed, so the file it points to is the one replaced.
-std::string ResolveTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-  return path;
-}
-
-std::string TempPathBeside(const std::string& target) {
-  static std::mt19937_64 random{std::random_device{}()};
-  std::size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  return folder + "." + name + ".kelvora-" + std::to_string(random() % 1000000000);
-}
 
 }  // namespace
 
-std::string NativePath(std::u16string_view path) {
-  std::string native = ToUtf8(path);
-  for (char& c : native) {
-    if (c == '\\') c = '/';
+FileResult NativePath(std::u16string_view path, std::string& native) {
+  if (path.find(u'\0') != std::u16string_view::npos) {
+    return FileResult::Failed(Problem::kNulInName);
   }
-  return native;
+  std::optional<std::string> bytes = PathToBytes(path);
+  if (!bytes) return SystemError(EILSEQ);
+  native = std::move(*bytes);
+  return FileResult();
 }
 
-bool PosixTextFiles::FileExists(std::u16string_view path) {
+FileResult PosixTextFiles::FileExists(std::u16string_view path) {
+  std::string native;
+  if (FileResult named = NativePath(path, native); !named) return named;
   struct stat st;
-  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(native.c_str(), &st) != 0) {
+    return errno == ENOENT ? FileResult::Failed(Problem::kMissing) : SystemError(errno);
+  }
+  return KindOf(st);
 }
 
 bool PosixTextFiles::SameFile(std::u16string_view a, std::u16string_view b) {
+  std::string na, nb;
   struct stat sa, sb;
-  return ::stat(NativePath(a).c_str(), &sa) == 0 && ::stat(NativePath(b).c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return NativePath(a, na) && NativePath(b, nb) && ::stat(na.c_str(), &sa) == 0 &&
+         ::stat(nb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::unique_ptr<TextReader> PosixTextFiles::OpenTextFile(std::u16string_view path) {
-  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+std::unique_ptr<TextReader> PosixTextFiles::OpenTextFile(std::u16string_view path,
+                                                         FileResult& why) {
+  std::string native;
+  if (!(why = NativePath(path, native))) return nullptr;
+  // Only a regular file is opened: opening a FIFO would wait for a writer, and a device may do
+  // something on open. Non-blocking, in case it was swapped for one after the check.
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::stat(native.c_str(), &st) == 0 && !(why = KindOf(st))) return nullptr;
+  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = errno == ENOENT ? FileResult::Failed(Problem::kMissing) : SystemError(errno);
+    return nullptr;
+  }
+  if (::fstat(fd, &st) != 0 || !(why = KindOf(st)) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (why) why = SystemError(errno);
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<LineReader>(std::make_unique<FdSource>(fd));
+  auto source = std::make_unique<FdSource>(fd);
+  return std::make_unique<LineReader>(
+      std::make_unique<TrackedSource>(std::move(source), readFiles_.Opened(IdOf(st), path)));
 }
 
-std::unique_ptr<TextWriter> PosixTextFiles::CreateTextFile(std::u16string_view path) {
-  std::string target = ResolveTarget(NativePath(path));
+std::unique_ptr<TextWriter> PosixTextFiles::CreateTextFile(std::u16string_view path,
+                                                           FileResult& why) {
+  std::string native, target;
+  if (!(why = NativePath(path, native)) || !(why = ResolveTarget(native, target))) return nullptr;
   struct stat st;
-  int mode = -1;
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return nullptr;  // a folder or device cannot become the table
-    mode = static_cast<int>(st.st_mode & 07777);
-  }
+  if (::stat(target.c_str(), &st) == 0 && !(why = KindOf(st))) return nullptr;
+  RemoveLeftoverTemps(FolderOf(target));
   // Make sure now that the folder takes a new file, so the run stops before any work if not.
-  std::string probe;
-  int fd = CreateTemp(target, probe);
-  if (fd < 0) return nullptr;
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return std::make_unique<ReplacingWriter>(target, mode);
+  int error = 0;
+  if (!PosixTempFile::Create(target, 0600, error)) {
+    why = SystemError(error);
+    return nullptr;
+  }
+  return std::make_unique<ReplacingWriter>(target, readFiles_.StartWatch());
 }
 
 }  // namespace kelvora

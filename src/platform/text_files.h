@@ -1,8 +1,9 @@
 #pragma once
 
-// Text files in code page 932, as the run and the thread logs use them. Paths are texts in the
-// tool's own form, where "\" separates folders; an implementation maps them to what its
-// operating system expects when a file is opened.
+// Text files in code page 932, as the run and the thread logs use them. A path is used exactly
+// as given, in the form of the system the program runs on (on POSIX "\" is an ordinary character
+// of a name); paths the run builds in its own "\" form go through LogPathForSystem first.
+// Operations that can fail say why in a FileResult.
 //
 // Reading: lines end at CR LF, LF or a lone CR; a final line break does not start another, empty
 // line ("a\nb\n" is two lines, "" is none).
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/file_result.h"
 
 namespace kelvora {
 
@@ -33,23 +36,36 @@ class TextWriter {
   virtual ~TextWriter() = default;
   virtual void Write(std::u16string_view text) = 0;
   virtual void WriteLine() = 0;  // CR LF
-  // Puts everything written in place of the target file. False when that failed, in which case
-  // the target is untouched.
-  virtual bool Commit() = 0;
+  // Puts everything written in place of the target file. A failure leaves the target untouched
+  // and no temporary file behind. A target that is one of the files the run read through the
+  // same TextFiles (see ReadFiles for what counts) is refused with kReadInThisRun before
+  // anything is written.
+  virtual FileResult Commit() = 0;
 };
 
 // Several files may be opened and read from different threads at once.
 class TextFiles {
  public:
   virtual ~TextFiles() = default;
-  // A regular file (a link is followed) is at the path; a folder there does not count.
-  virtual bool FileExists(std::u16string_view path) = 0;
+  // Worked: a regular file (a link is followed) is at the path. Otherwise why not: kMissing when
+  // nothing is there, the kind of thing that is there, or the system's reason ("Is a directory").
+  virtual FileResult FileExists(std::u16string_view path) = 0;
   // Both paths name one existing file (the same file by identity, through links too).
   virtual bool SameFile(std::u16string_view a, std::u16string_view b) = 0;
-  // Opens an existing file for reading; never creates one. Null when it cannot be opened.
-  virtual std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path) = 0;
-  // Starts a file that will replace any file at the path on Commit. Null when it cannot be made.
-  virtual std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path) = 0;
+  // Opens an existing file for reading; never creates one. Null when it cannot be opened, with
+  // the reason in `why`.
+  virtual std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) = 0;
+  std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path) {
+    FileResult why;
+    return OpenTextFile(path, why);
+  }
+  // Starts a file that will replace any file at the path on Commit. Null when it cannot be made,
+  // with the reason in `why`.
+  virtual std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path, FileResult& why) = 0;
+  std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path) {
+    FileResult why;
+    return CreateTextFile(path, why);
+  }
 };
 
 }  // namespace kelvora

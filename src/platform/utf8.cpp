@@ -4,6 +4,7 @@ namespace kelvora {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char16_t kEscapeBase = 0xDC00;  // a bad byte b of a path is held as U+DC00 + b
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -33,10 +34,10 @@ void AppendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-}  // namespace
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
+// Encodes `text`; a lone surrogate goes to `lone`, which appends what stands for it or says
+// that nothing does.
+template <class Lone>
+bool Encode(std::u16string_view text, std::string& out, Lone lone) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t u = text[i];
@@ -44,15 +45,30 @@ std::string ToUtf8(std::u16string_view text) {
       AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      AppendUtf8(out, kReplacement);
+      if (!lone(u)) return false;
     } else {
       AppendUtf8(out, u);
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  Encode(text, out, [&](char16_t) {
+    AppendUtf8(out, kReplacement);
+    return true;
+  });
   return out;
 }
 
-std::u16string FromUtf8(std::string_view bytes) {
+namespace {
+
+// Each byte that is not part of valid UTF-8 becomes U+FFFD, or with `escape` the lone surrogate
+// that stands for it.
+std::u16string Decode(std::string_view bytes, bool escape) {
   std::u16string out;
   out.reserve(bytes.size());
   size_t i = 0;
@@ -79,10 +95,31 @@ std::u16string FromUtf8(std::string_view bytes) {
       AppendUtf16(out, c);
       i += length;
     } else {
-      out += static_cast<char16_t>(kReplacement);
+      out += escape ? static_cast<char16_t>(kEscapeBase + b) : static_cast<char16_t>(kReplacement);
       ++i;
     }
   }
+  return out;
+}
+
+}  // namespace
+
+std::u16string FromUtf8(std::string_view bytes) {
+  return Decode(bytes, false);
+}
+
+std::u16string PathFromBytes(std::string_view bytes) {
+  return Decode(bytes, true);
+}
+
+std::optional<std::string> PathToBytes(std::u16string_view path) {
+  std::string out;
+  const bool named = Encode(path, out, [&](char16_t u) {
+    if (u < kEscapeBase + 0x80 || u > kEscapeBase + 0xFF) return false;  // stands for no byte
+    out += static_cast<char>(u - kEscapeBase);
+    return true;
+  });
+  if (!named) return std::nullopt;
   return out;
 }
 

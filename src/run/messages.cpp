@@ -1,6 +1,7 @@
 #include "run/messages.h"
 
 #include "chara/decimal_text.h"
+#include "platform/utf8.h"
 
 namespace kelvora::messages {
 namespace {
@@ -12,7 +13,53 @@ std::u16string Join(std::initializer_list<std::u16string_view> parts) {
 }
 
 std::u16string FileLine(std::u16string_view path) {
-  return Join({u"\nファイル: ", path});
+  return Join({u"\nファイル: ", PathExcerpt(path)});
+}
+
+std::u16string_view ProblemText(const FileResult& why) {
+  using Problem = FileResult::Problem;
+  switch (why.problem()) {
+    case Problem::kNone:
+    case Problem::kMissing:
+    case Problem::kReadInThisRun:
+      return {};
+    case Problem::kFifo:
+      return u"名前付きパイプ (FIFO) です。通常のファイルではありません";
+    case Problem::kDevice:
+      return u"デバイスです。通常のファイルではありません";
+    case Problem::kSocket:
+      return u"ソケットです。通常のファイルではありません";
+    case Problem::kNulInName:
+      return u"名前に NUL 文字があり、どのファイルも指せません";
+    case Problem::kSystem:
+      return why.detail();
+  }
+  return {};
+}
+
+// The reason line, when there is a reason to give.
+std::u16string ReasonLine(const FileResult& why) {
+  std::u16string_view text = ProblemText(why);
+  return text.empty() ? std::u16string() : Join({u"\n理由: ", Excerpt(text)});
+}
+
+// Cuts at `length` units, not between the two halves of a surrogate pair.
+std::size_t CutPoint(std::u16string_view text, std::size_t length) {
+  return length > 0 && length < text.size() && IsHighSurrogate(text[length - 1]) ? length - 1
+                                                                                 : length;
+}
+
+std::u16string Visible(std::u16string_view text) {
+  std::u16string shown;
+  shown.reserve(text.size());
+  for (char16_t unit : text) {
+    if (unit == u'\0') {
+      shown += u"\\0";
+    } else {
+      shown += unit;
+    }
+  }
+  return shown;
 }
 
 std::u16string LineItems(std::u16string_view path, std::int64_t line) {
@@ -20,29 +67,46 @@ std::u16string LineItems(std::u16string_view path, std::int64_t line) {
 }
 
 std::u16string Quoted(std::u16string_view name) {
-  return Join({u"「", name, u"」"});
+  return Join({u"「", Excerpt(name), u"」"});
 }
 
 }  // namespace
+
+std::u16string Excerpt(std::u16string_view text) {
+  if (text.size() <= kExcerptLength) return Visible(text);
+  return Join({Visible(text.substr(0, CutPoint(text, kExcerptLength))), u"…"});
+}
+
+std::u16string PathExcerpt(std::u16string_view path) {
+  if (path.size() <= kExcerptLength) return Visible(path);
+  constexpr std::size_t kHead = kExcerptLength / 2;
+  std::size_t tail = path.size() - (kExcerptLength - kHead);
+  if (IsLowSurrogate(path[tail])) ++tail;
+  return Join({Visible(path.substr(0, CutPoint(path, kHead))), u"…", Visible(path.substr(tail))});
+}
 
 std::u16string SameFile(std::u16string_view path) {
   return Join({u"Input file と Output file が同じファイルです", FileLine(path)});
 }
 
-std::u16string CannotOpenInput(std::u16string_view path) {
-  return Join({u"Input file を開けません", FileLine(path)});
+std::u16string CannotOpenInput(std::u16string_view path, const FileResult& why) {
+  return Join({u"Input file を開けません", FileLine(path), ReasonLine(why)});
 }
 
 std::u16string CannotReadInput(std::u16string_view path) {
   return Join({u"Input file を読み込めません", FileLine(path)});
 }
 
-std::u16string CannotCreateOutput(std::u16string_view path) {
-  return Join({u"Output file を作成できません", FileLine(path)});
+std::u16string CannotCreateOutput(std::u16string_view path, const FileResult& why) {
+  return Join({u"Output file を作成できません", FileLine(path), ReasonLine(why)});
 }
 
-std::u16string CannotWriteOutput(std::u16string_view path) {
-  return Join({u"Output file に書き込めません", FileLine(path)});
+std::u16string CannotWriteOutput(std::u16string_view path, const FileResult& why) {
+  if (why.problem() == FileResult::Problem::kReadInThisRun) {
+    return Join({u"Output file は今回読み込んだファイルです (置き換えると入力が失われます)",
+                 FileLine(path), u"\n読み込んだファイル: ", PathExcerpt(why.detail())});
+  }
+  return Join({u"Output file に書き込めません", FileLine(path), ReasonLine(why)});
 }
 
 std::u16string TooFewLines(std::u16string_view path, std::int64_t lines) {
@@ -58,18 +122,18 @@ std::u16string TooManyKeys(std::u16string_view path, std::int64_t keys) {
 std::u16string VoteBeforeCharacter(std::u16string_view path, std::int64_t line,
                                    std::u16string_view text) {
   return Join({u"Input file の投票行がキャラクター行より前にあります", LineItems(path, line),
-               u"\n内容: ", text});
+               u"\n内容: ", Excerpt(text)});
 }
 
 std::u16string TabInName(std::u16string_view path, std::int64_t line, std::u16string_view text) {
   return Join({u"キャラクター名に TAB があります (表の列がずれるため使えません)",
-               LineItems(path, line), u"\n内容: ", text});
+               LineItems(path, line), u"\n内容: ", Excerpt(text)});
 }
 
 std::u16string TooManyCharacters(std::u16string_view path, std::int64_t line,
                                  std::u16string_view text) {
-  return Join(
-      {u"キャラクターが多すぎます (32767 人まで)", LineItems(path, line), u"\n内容: ", text});
+  return Join({u"キャラクターが多すぎます (32767 人まで)", LineItems(path, line), u"\n内容: ",
+               Excerpt(text)});
 }
 
 std::u16string TooManyVotes(std::u16string_view path, std::int64_t line, std::u16string_view name) {
@@ -79,23 +143,28 @@ std::u16string TooManyVotes(std::u16string_view path, std::int64_t line, std::u1
 
 std::u16string VoteWithoutHyphen(std::u16string_view path, std::int64_t line,
                                  std::u16string_view name, std::u16string_view vote) {
-  return Join({u"投票に \"-\" がありません", LineItems(path, line), u"\nキャラクター: ", name,
-               u"\n投票: ", Quoted(vote)});
+  return Join({u"投票に \"-\" がありません", LineItems(path, line), u"\nキャラクター: ",
+               Excerpt(name), u"\n投票: ", Quoted(vote)});
 }
 
 std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u16string_view name,
                             std::u16string_view vote) {
   return Join({u"投票のレス番号が正しくありません (0 から 32767 の数字)", LineItems(path, line),
-               u"\nキャラクター: ", name, u"\n投票: ", Quoted(vote)});
+               u"\nキャラクター: ", Excerpt(name), u"\n投票: ", Quoted(vote)});
 }
 
-std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key) {
+std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
+                         const FileResult& why) {
+  if (why.problem() == FileResult::Problem::kNulInName) {
+    return Join({u"スレッドキーまたはフォルダに NUL 文字があり、どのファイルも指せません",
+                 FileLine(path), u"\nスレッドキー: ", Quoted(key)});
+  }
   std::u16string_view what = error == LogError::kMissing ? u"スレッドログが存在しません"
                              : error == LogError::kCannotOpen ? u"スレッドログを開けません"
                              : error == LogError::kReadFailed
                                  ? u"スレッドログを読み込めません"
                                  : u"スレッドログの行が多すぎます (32767 行まで)";
-  return Join({what, FileLine(path), u"\nスレッドキー: ", Quoted(key)});
+  return Join({what, FileLine(path), u"\nスレッドキー: ", Quoted(key), ReasonLine(why)});
 }
 
 }  // namespace kelvora::messages

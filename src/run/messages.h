@@ -6,12 +6,17 @@
 //   ファイル: /home/u/graphbase.txt
 //   行: 4
 //   内容: 1072915200-5,
+// Where the system said why a file failed, a last item gives its reason:
+//   理由: Is a directory
+// Quoted texts and paths are cut to about 200 characters, marked by "…", so that a huge line
+// gives a message that still fits a screen.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "logs/cres.h"
+#include "platform/file_result.h"
 
 namespace kelvora::messages {
 
@@ -21,10 +26,11 @@ inline constexpr std::u16string_view kAskOverwrite =
 inline constexpr std::u16string_view kFinished = u"終了しました";
 
 std::u16string SameFile(std::u16string_view path);
-std::u16string CannotOpenInput(std::u16string_view path);
+std::u16string CannotOpenInput(std::u16string_view path, const FileResult& why = {});
 std::u16string CannotReadInput(std::u16string_view path);
-std::u16string CannotCreateOutput(std::u16string_view path);
-std::u16string CannotWriteOutput(std::u16string_view path);
+std::u16string CannotCreateOutput(std::u16string_view path, const FileResult& why = {});
+// Also the refusal of a table that would replace a file the run reads.
+std::u16string CannotWriteOutput(std::u16string_view path, const FileResult& why = {});
 std::u16string TooFewLines(std::u16string_view path, std::int64_t lines);
 std::u16string TooManyKeys(std::u16string_view path, std::int64_t keys);
 std::u16string VoteBeforeCharacter(std::u16string_view path, std::int64_t line,
@@ -37,6 +43,13 @@ std::u16string VoteWithoutHyphen(std::u16string_view path, std::int64_t line,
                                  std::u16string_view name, std::u16string_view vote);
 std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u16string_view name,
                             std::u16string_view vote);
-std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key);
+std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
+                         const FileResult& why = {});
+
+// At most kExcerptLength characters of a text, with "…" where it was cut; a NUL shows as "\0".
+inline constexpr std::size_t kExcerptLength = 200;
+std::u16string Excerpt(std::u16string_view text);
+// The same for a path, cut in the middle so that its start and its file name both show.
+std::u16string PathExcerpt(std::u16string_view path);
 
 }  // namespace kelvora::messages

@@ -79,15 +79,20 @@ class RunPass {
 
   RunOutcome Execute() {
     window_.ClearStatus();
-    if (!files_.FileExists(input_)) return Stop(std::u16string(messages::kInputMissing));
+    if (FileResult input = files_.FileExists(input_); !input) {
+      return Stop(input.problem() == FileResult::Problem::kMissing
+                      ? std::u16string(messages::kInputMissing)
+                      : messages::CannotOpenInput(input_, input));
+    }
     if (files_.SameFile(input_, output_)) return Stop(messages::SameFile(input_));
     if (files_.FileExists(output_) && !window_.AskOkCancel(messages::kAskOverwrite)) {
       return RunOutcome::kDeclined;
     }
-    control_ = files_.OpenTextFile(input_);
-    if (!control_) return Stop(messages::CannotOpenInput(input_));
-    table_ = files_.CreateTextFile(output_);
-    if (!table_) return Stop(messages::CannotCreateOutput(output_));
+    FileResult why;
+    control_ = files_.OpenTextFile(input_, why);
+    if (!control_) return Stop(messages::CannotOpenInput(input_, why));
+    table_ = files_.CreateTextFile(output_, why);
+    if (!table_) return Stop(messages::CannotCreateOutput(output_, why));
 
     if (!ReadHeader()) return RunOutcome::kStopped;
     // The logs need only the keys, so they are read while the rest of the control file is, and
@@ -106,7 +111,9 @@ class RunPass {
     ParallelFor(deferred_.size(), [this](std::size_t i) { MatchLoaded(deferred_[i]); });
     if (!CheckLogs() || !CheckVotes()) return RunOutcome::kStopped;
     WriteTable();
-    if (!table_->Commit()) return Stop(messages::CannotWriteOutput(output_));
+    if (FileResult stored = table_->Commit(); !stored) {
+      return Stop(messages::CannotWriteOutput(output_, stored));
+    }
 
     window_.PrintLine(folder_);
     window_.PrintLine(title_);
@@ -225,10 +232,11 @@ class RunPass {
   void LoadLogs() {
     Logs.resize(Keys.size());
     logErrors_.assign(Keys.size(), LogError::kNone);
+    logReasons_.assign(Keys.size(), FileResult());
     ParallelFor(Keys.size(), [&](std::size_t i) {
       CRes& log = Logs[i];
       log.SetFileName(folder_, Keys[i]);
-      logErrors_[i] = log.ReadDatFile(files_, options_.scan);
+      logErrors_[i] = log.ReadDatFile(files_, options_.scan, &logReasons_[i]);
       if (logErrors_[i] == LogError::kNone) log.Transfar();
     });
     logsLoaded_ =
@@ -242,7 +250,8 @@ class RunPass {
   bool CheckLogs() {
     for (std::size_t i = 0; i < Keys.size(); ++i) {
       if (logErrors_[i] != LogError::kNone) {
-        return Fail(messages::LogFailed(logErrors_[i], Logs[i].FileName, Logs[i].DatKey));
+        return Fail(
+            messages::LogFailed(logErrors_[i], Logs[i].FileName, Logs[i].DatKey, logReasons_[i]));
       }
     }
     return true;
@@ -388,6 +397,7 @@ class RunPass {
   std::size_t votes_ = 0;  // the last character's votes so far: every piece of its vote lines
   std::vector<CRes> Logs;
   std::vector<LogError> logErrors_;
+  std::vector<FileResult> logReasons_;  // per log: why it failed, where the system said
   bool logsLoaded_ = false;
   std::shared_future<void> logs_;
   std::unordered_map<std::u16string, std::size_t, KeyHash, std::equal_to<>> firstLog_;

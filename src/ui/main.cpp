@@ -6,7 +6,14 @@
 #include "ui/dialogs.h"
 #include "ui/form1.h"
 
+#ifndef _WIN32
+#include "platform/posix_temp_file.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifndef _WIN32
+  kelvora::RemoveTempFilesOnSignals();
+#endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelvora"));
   QApplication::setApplicationVersion(QStringLiteral(KELVORA_VERSION));

@@ -1,0 +1,238 @@
+// kelvora-cli on real files where the file system decides: the right file or a clear no, never
+// a different file.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "support/cli_sample.h"
+#include "support/text.h"
+
+extern char** environ;
+
+namespace kelvora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using testing::Sample;
+using testing::Sjis;
+
+std::string ExpectedTable() {
+  std::ifstream expected(std::string(KELVORA_EXAMPLES_DIR) + "/expected/goutput.txt",
+                         std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(expected), {});
+}
+
+bool IsLeftover(const fs::path& path) {
+  return path.filename().string().find(".kelvora-") != std::string::npos;
+}
+
+std::size_t Leftovers(const Sample& sample) {
+  std::size_t count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(sample / "")) {
+    count += IsLeftover(entry.path());
+  }
+  return count;
+}
+
+// A path a user gives names exactly the file it spells, whatever its characters.
+TEST(CliFiles, APathNamesTheFileItSpells) {
+  struct Case {
+    const char* name;
+    std::string input;   // shell word
+    std::string output;  // shell word
+    std::string written;
+    std::string untouched;  // a file that a changed name would have hit
+  };
+  const Case cases[] = {
+      {"Backslash", "graphbase.txt", "'sub\\t.txt'", "sub\\t.txt", "sub/t.txt"},
+      {"BackslashInInput", "'in\\put.txt'", "table.txt", "table.txt", "in/put.txt"},
+      {"LatinOneByte", "graphbase.txt", "$(printf 'caf\\351.txt')", "caf\xE9.txt",
+       "caf\xEF\xBF\xBD.txt"},
+      {"BadByteInInput", "$(printf 'g\\351.txt')", "table.txt", "table.txt", ""},
+  };
+  for (const Case& c : cases) {
+    Sample sample;
+    fs::create_directory(sample / "sub");
+    fs::create_directory(sample / "in");
+    sample.dir.Write("sample/sub/t.txt", "OTHER");
+    sample.dir.Write("sample/in/put.txt", "OTHER");
+    fs::copy_file(sample / "graphbase.txt", sample / "in\\put.txt");
+    fs::copy_file(sample / "graphbase.txt", sample / "g\xE9.txt");
+    CliRun run = sample.Cli("--yes " + c.input + " " + c.output);
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(sample.Read(c.written), ExpectedTable()) << c.name;
+    if (!c.untouched.empty()) {
+      EXPECT_NE(sample.Read(c.untouched), ExpectedTable()) << c.name;
+    }
+    EXPECT_EQ(sample.Read("sub/t.txt"), "OTHER") << c.name;
+    EXPECT_EQ(sample.Read("in/put.txt"), "OTHER") << c.name;
+  }
+}
+
+// Every stop says why, keeps every file as it was and leaves no temporary file.
+TEST(CliFiles, StopsSayTheTrueReason) {
+  struct Case {
+    const char* name;
+    std::function<void(const Sample&)> arrange;
+    std::string args;
+    std::string message;  // the whole of stderr
+  };
+  const std::string log = "logs/1072969200.dat";
+  const std::string longName(300, 'n');
+  const Case cases[] = {
+      {"OutputIsALog", nullptr, "--yes graphbase.txt " + log,
+       "Output file は今回読み込んだファイルです (置き換えると入力が失われます)\n"
+       "ファイル: logs/1072969200.dat\n読み込んだファイル: logs/1072969200.dat\n"},
+      {"OutputIsAHardLinkToALog",
+       [&](const Sample& s) { fs::create_hard_link(s / log, s / "goutput.txt"); },
+       "--yes graphbase.txt goutput.txt",
+       "Output file は今回読み込んだファイルです (置き換えると入力が失われます)\n"
+       "ファイル: goutput.txt\n読み込んだファイル: logs/1072969200.dat\n"},
+      {"InputIsAFolder", [](const Sample& s) { fs::create_directory(s / "folder"); },
+       "--yes folder", "Input file を開けません\nファイル: folder\n理由: Is a directory\n"},
+      {"InputIsAFifo", [](const Sample& s) { ::mkfifo((s / "fifo").c_str(), 0600); }, "--yes fifo",
+       "Input file を開けません\nファイル: fifo\n"
+       "理由: 名前付きパイプ (FIFO) です。通常のファイルではありません\n"},
+      {"InputIsADevice", nullptr, "--yes /dev/null",
+       "Input file を開けません\nファイル: /dev/null\n"
+       "理由: デバイスです。通常のファイルではありません\n"},
+      {"InputNameTooLong", nullptr, "--yes " + longName,
+       "Input file を開けません\nファイル: " + longName.substr(0, 100) + "…" +
+           longName.substr(200) + "\n理由: File name too long\n"},
+      // A FIFO as a log is refused before it is read: reading it would wait for ever.
+      {"LogIsAFifo",
+       [&](const Sample& s) {
+         fs::remove(s / log);
+         ::mkfifo((s / log).c_str(), 0600);
+       },
+       "--yes",
+       "スレッドログを開けません\nファイル: logs\\1072969200.dat\nスレッドキー: 「1072969200」\n"
+       "理由: 名前付きパイプ (FIFO) です。通常のファイルではありません\n"},
+      {"OutputFolderMissing", nullptr, "--yes graphbase.txt none/goutput.txt",
+       "Output file を作成できません\nファイル: none/goutput.txt\n"
+       "理由: No such file or directory\n"},
+      // "K\0.x" would be cut to "K": a file of that name must not be read instead.
+      {"NulInAKey",
+       [](const Sample& s) {
+         s.dir.Write("sample/graphbase.txt", std::string("logs\r\nt\r\nK\0.x\r\n", 16) +
+                                                 Sjis("■キャラクター春野　") +
+                                                 "\r\nK-0, \r\nend\r\n");
+         s.dir.Write("sample/logs/K", "a<>b<>2004/01/01 10:00:00<>c\r\n");
+       },
+       "--yes",
+       "スレッドキーまたはフォルダに NUL 文字があり、どのファイルも指せません\n"
+       "ファイル: logs\\K\\0.x.dat\nスレッドキー: 「K\\0.x」\n"},
+  };
+  for (const Case& c : cases) {
+    Sample sample;
+    if (c.arrange) c.arrange(sample);
+    const std::string before = sample.Table();
+    const std::string logBefore = fs::is_regular_file(sample / log) ? sample.Read(log) : "";
+    const std::size_t files = sample.Files();
+    CliRun run = sample.Cli(c.args);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err, c.message) << c.name;
+    EXPECT_EQ(sample.Table(), before) << c.name;
+    if (fs::is_regular_file(sample / log)) {
+      EXPECT_EQ(sample.Read(log), logBefore) << c.name;
+    }
+    EXPECT_EQ(sample.Files(), files) << c.name;
+    EXPECT_EQ(Leftovers(sample), 0u) << c.name;
+  }
+}
+
+// The disk refuses the table half-way (a file size limit, with SIGXFSZ ignored so the write
+// fails instead of the process): the old table stays and no temporary file is left.
+TEST(CliFiles, AWriteErrorAtTheCommitKeepsTheOldTable) {
+  Sample sample;
+  std::string control = "logs\r\nt\r\n1072915200\r\n";
+  for (int i = 0; i < 3000; ++i)
+    control += Sjis("■キャラクター" + std::to_string(i) + "　") + "\r\n";
+  sample.dir.Write("sample/graphbase.txt", control + "end\r\n");
+  sample.dir.Write("sample/goutput.txt", "OLD");
+  CliRun run = sample.Cli("--yes", "ulimit -f 16 && trap '' XFSZ &&");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Output file に書き込めません\nファイル: " +
+                         (sample / "goutput.txt").string() + "\n理由: File too large\n");
+  EXPECT_EQ(sample.Table(), "OLD");
+  EXPECT_EQ(Leftovers(sample), 0u);
+}
+
+TEST(CliFiles, LeftoversOfAKilledRunAreRemovedByTheNext) {
+  Sample sample;
+  sample.dir.Write("sample/.goutput.txt.kelvora-4711", "half a table");
+  sample.dir.Write("sample/logs/.keep.kelvora-1", "not in the table's folder");
+  CliRun run = sample.Cli("");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(sample / ".goutput.txt.kelvora-4711"));
+  EXPECT_TRUE(fs::exists(sample / "logs/.keep.kelvora-1"));
+}
+
+// stdout is a pipe that nobody reads any more: the table is in place, so the run still says 0.
+TEST(CliFiles, AClosedStdoutDoesNotKillAFinishedRun) {
+  Sample sample;
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string err = sample.dir / "err";
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT, 0600);
+  // The log folder of the sample is relative: the program runs in the sample's folder.
+  std::string shell = "/bin/sh";
+  std::string dashC = "-c";
+  std::string command = "cd '" + (sample / "").string() + "' && exec '" + KELVORA_CLI_PATH + "'";
+  char* argv[] = {shell.data(), dashC.data(), command.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, shell.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(sample.Table(), ExpectedTable());
+}
+
+// The default paths in a folder deeper than the system takes say so, not that nothing is there.
+TEST(CliFiles, DefaultPathsInAFolderTooDeepSayWhy) {
+  Sample sample;
+  const std::string step(200, 'd');
+  std::string up;
+  for (int i = 0; i < 25; ++i) up += "../";
+  // bash, since dash cannot change into a folder whose path is longer than PATH_MAX.
+  CliRun run = sample.Cli("", "bash -c 'for i in $(seq 25); do mkdir " + step + " && cd " + step +
+                                  " || exit 9; done; cp " + up + "graphbase.txt . && exec \"$0\"'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Input file を開けません\nファイル: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("…"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("/graphbase.txt\n理由: File name too long\n"), std::string::npos)
+      << run.err;
+  // rm walks a tree deeper than a path can name; the temporary folder's own clean-up cannot.
+  EXPECT_EQ(std::system(("rm -rf '" + (sample / step).string() + "'").c_str()), 0);
+}
+
+// The defaults are made from the current folder's bytes as they are, UTF-8 or not.
+TEST(CliFiles, DefaultPathsInAFolderWhoseNameIsNoUtf8) {
+  Sample sample;
+  const std::string folder = "\"$(printf 'caf\\351')\"";
+  CliRun run = sample.Cli("", "mkdir " + folder + " && cp -r graphbase.txt logs " + folder +
+                                  " && cd " + folder + " &&");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sample.Read("caf\xE9/goutput.txt"), ExpectedTable());
+}
+
+}  // namespace
+}  // namespace kelvora
