@@ -17,7 +17,8 @@ namespace kelvora {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kelvora-cli [--yes] [CHART OPTIONS] [INPUT [OUTPUT]]\n"
+    "Usage: kelvora-cli [--yes] [INPUT [OUTPUT]]\n"
+    "       kelvora-cli [--yes] [CHART OPTIONS] [INPUT [OUTPUT]]\n"
     "       kelvora-cli [--yes] --from-table TABLE CHART OPTIONS\n"
     "Tally a character popularity vote into an hourly table.\n"
     "\n"
