@@ -118,31 +118,36 @@ Chart LayoutChart(const ChartTable& table, const ChartOptions& options) {
     for (std::int32_t count : table.counts[entry.character]) maxCount = std::max(maxCount, count);
   }
 
-  // The legend: a sample of the line, the name, and the final count at the right.
-  const double rowHeight = labelSize * 1.6;
-  const double swatch = labelSize * 2.4;
-  double nameWidth = 0, countWidth = 0;
-  const double nameRoom = width * 0.22;
-  for (const auto& [entry, place] : shown) {
-    nameWidth =
-        std::max(nameWidth, std::min(nameRoom, TextWidth(table.names[entry.character], labelSize)));
-    countWidth = std::max(countWidth, TextWidth(VotesLabel(entry.votes), labelSize));
-  }
+  // The legend: a sample of the line, the name, and the final count at the right. It takes at
+  // most about two fifths of the width: with many characters it gets more columns, tighter
+  // rows and shorter names (cut with "…").
   const std::size_t hidden = table.names.size() - shown.size();
   const std::u16string more =
       hidden > 0 ? u"ほか " + ToDecimal(static_cast<std::int64_t>(hidden)) + u" 人" : u"";
-  const double inner = labelSize * 0.6;
-  const double columnWidth =
-      std::max(swatch + inner + nameWidth + labelSize + countWidth, TextWidth(more, labelSize)) +
-      2 * inner;
-
+  const std::size_t legendRows = shown.size() + (hidden > 0 ? 1 : 0);
   const double plotTop = pad + fittedTitle * 1.35 + pad * 0.8;
   const double plotBottom = height - pad - labelSize * 1.4 - labelSize * 1.7;
-  const double legendRoom = std::max(rowHeight, plotBottom - plotTop - 2 * inner);
-  const std::size_t legendRows = shown.size() + (hidden > 0 ? 1 : 0);
+  const double inner = labelSize * 0.6;
+  const double legendRoom = std::max(labelSize * 2, plotBottom - plotTop - 2 * inner);
+  double rowHeight = labelSize * 1.6;
+  if (legendRows * rowHeight > legendRoom) rowHeight = labelSize * 1.3;
   const std::size_t perColumn =
       std::max<std::size_t>(1, static_cast<std::size_t>(legendRoom / rowHeight));
   const std::size_t columns = legendRows == 0 ? 0 : (legendRows + perColumn - 1) / perColumn;
+  const double swatch = labelSize * 2.4;
+  double longestName = 0, countWidth = 0;
+  for (const auto& [entry, place] : shown) {
+    longestName = std::max(longestName, TextWidth(table.names[entry.character], labelSize));
+    countWidth = std::max(countWidth, TextWidth(VotesLabel(entry.votes), labelSize));
+  }
+  const double fixedWidth = swatch + inner + labelSize * 0.8 + countWidth + 2 * inner;
+  const double legendCap = width * 0.42;
+  const double nameRoom =
+      columns == 0
+          ? 0
+          : std::min(longestName, std::max(labelSize * 2, legendCap / columns - fixedWidth));
+  const double columnWidth =
+      std::max(fixedWidth + nameRoom, TextWidth(more, labelSize) + 2 * inner);
   const double legendWidth = columns * columnWidth;
 
   // The scale: round steps, about one for every three label heights.
@@ -245,7 +250,7 @@ Chart LayoutChart(const ChartTable& table, const ChartOptions& options) {
                                     {series.style.color, lineWidth, series.style.dash}});
       AddMarker(list, {left + swatch / 2, middle}, series.style, markerSize);
       list.items.push_back(TextItem{{left + swatch + inner, baseline},
-                                    Fit(table.names[series.character], labelSize, nameRoom),
+                                    Fit(table.names[series.character], labelSize, nameRoom + 0.01),
                                     labelSize,
                                     Anchor::kStart,
                                     kInk});
