@@ -55,9 +55,4 @@ std::optional<int> PrepareChartOutputs(const ChartRequest& request,
 int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliContext& context,
                       ChartOutput& output);
 
-// The table a finished run has just written, with the control file's title line as its title;
-// nothing (and the message) when it cannot be read back.
-std::optional<ChartTable> TableOfRun(std::u16string_view input, std::u16string_view output,
-                                     TextFiles& files, std::u16string& message);
-
 }  // namespace kelvora

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "chart/table_of_run.h"
 #include "chart/table_reader.h"
 #include "cli/chart_command.h"
 #include "cli/terminal_services.h"

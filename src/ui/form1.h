@@ -2,7 +2,8 @@
 
 // The main window: the two paths a run needs, a file picker for each, the run and exit buttons,
 // and the status box where a run prints its completion lines. Every control carries its own name
-// as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI.
+// as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI,
+// in the client area below the menu bar (ファイル → 表を開く…, 表示 → グラフ).
 //
 // A run executes synchronously inside the click on "実行"; its messages and its question come
 // through the injected Dialogs.
@@ -10,14 +11,21 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
+
+#include "chart/chart_files.h"
+#include "chart/chart_table.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace kelvora {
 
+class ChartWindow;
 class Dialogs;
 class StatusBox;
 class TextFiles;
@@ -40,8 +48,16 @@ class Form1 : public QWidget {
   QPushButton* Command3;
   QFrame* Line1;
   StatusBox* Picture1;
+  QMenuBar* MenuBar;
+  QMenu* FileMenu;
+  QMenu* ViewMenu;
+  ChartWindow* Chart = nullptr;  // made when first opened
 
  private:
+  void CreateMenuBar();
+  void OpenTable_Click();
+  void ViewChart_Click();
+  void ShowChart(ChartTable table, const QString& tablePath);
   void Form_Load();
   void Command1_Click();
   void Command2_Click();
@@ -55,6 +71,9 @@ class Form1 : public QWidget {
   TextFiles& files_;
   std::function<void()> exitProcess_;
   QString lastPicked_;  // the next pick starts from the file chosen last, for either box
+  std::optional<ChartTable> lastRun_;  // the last finished run's table, for 表示 → グラフ
+  QString lastRunTable_;
+  NativeChartFiles chartFiles_;
 };
 
 }  // namespace kelvora
