@@ -30,8 +30,10 @@ done
 [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
 xdotool windowmove "$window" 20 20
 sleep 0.5
-# "実行" sits at (480, 1560) twips, 1575 x 375: its middle is (85, 116) px at 96 DPI.
-xdotool mousemove --window "$window" 85 116 click 1
+# "実行" sits at (480, 1560) twips, 1575 x 375, in the client area: its middle is (85, 116) px
+# at 96 DPI below the menu bar, whose height is what the window has over the 305 px client area.
+bar=$(( $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 305 ))
+xdotool mousemove --window "$window" 85 $((116 + bar)) click 1
 sleep 1
 mkdir -p docs
 import -window "$window" docs/screenshot.png

@@ -20,11 +20,11 @@ using testing::U;
 // The table written back in the run's form, to compare with the bytes the run wrote.
 std::string Rewrite(const ChartTable& table) {
   std::u16string text = u"Charactor";
-  for (const std::u16string& name : table.names) text += u"\t" + name;
+  for (const std::u16string& name : table.names) text.append(u"\t").append(name);
   text += u"\r\n";
   for (int h = 0; h < kHours; ++h) {
-    text += ToDecimal(h) + u":00";
-    for (const auto& counts : table.counts) text += u"\t" + ToDecimal(counts[h]);
+    text.append(ToDecimal(h)).append(u":00");
+    for (const auto& counts : table.counts) text.append(u"\t").append(ToDecimal(counts[h]));
     text += u"\r\n";
   }
   return EncodeCp932(text);
