@@ -123,7 +123,9 @@ TEST(ChartLayout, FitsAndStaysReadableAtBothSizes) {
   for (int i = 0; i < 40; ++i) {
     many.push_back({"とても長い名前のキャラクター" + std::to_string(i), 800 + i * 3});
   }
-  const ChartTable tables[] = {testing::SampleTable(), Finals(many), Finals({})};
+  std::vector<std::pair<std::string, int>> crowd;
+  for (int i = 0; i < 2000; ++i) crowd.push_back({"名" + std::to_string(i), i % 300});
+  const ChartTable tables[] = {testing::SampleTable(), Finals(many), Finals(crowd), Finals({})};
   const std::pair<int, int> sizes[] = {{1200, 800}, {600, 400}};
   for (const ChartTable& table : tables) {
     for (auto [width, height] : sizes) {
@@ -164,6 +166,24 @@ TEST(ChartLayout, FitsAndStaysReadableAtBothSizes) {
       }
     }
   }
+}
+
+TEST(ChartLayout, ALegendTooLongForThePictureCountsTheRest) {
+  std::vector<std::pair<std::string, int>> crowd;
+  for (int i = 0; i < 2000; ++i) crowd.push_back({"名" + std::to_string(i), 2000 - i});
+  ChartOptions all;
+  all.top = 0;
+  const Chart chart = LayoutChart(Finals(crowd), all);
+  EXPECT_EQ(chart.series.size(), 2000u);  // every line is drawn
+  std::size_t listed = 0;
+  std::u16string last;
+  for (const std::u16string& text : Texts(chart)) {
+    if (text.rfind(u"名", 0) == 0) ++listed;
+    if (text.rfind(u"ほか ", 0) == 0) last = text;
+  }
+  EXPECT_GT(listed, 20u);
+  EXPECT_LT(listed, 200u);
+  EXPECT_EQ(last, u"ほか " + ToDecimal(static_cast<std::int64_t>(2000 - listed)) + u" 人");
 }
 
 TEST(ChartLayout, PointsSitOnTheScale) {

@@ -42,12 +42,17 @@ std::u16string VotesLabel(std::int32_t votes) {
 std::vector<std::pair<RankedCharacter, std::size_t>> Shown(const ChartTable& table,
                                                            const ChartOptions& options) {
   std::vector<RankedCharacter> ranked = Rank(table);
+  std::vector<bool> picked;
+  if (options.characters) {
+    picked.resize(table.names.size());
+    for (std::size_t c : *options.characters) {
+      if (c < picked.size()) picked[c] = true;
+    }
+  }
   std::vector<std::pair<RankedCharacter, std::size_t>> shown;
   for (std::size_t place = 0; place < ranked.size(); ++place) {
-    const bool wanted = options.characters
-                            ? std::find(options.characters->begin(), options.characters->end(),
-                                        ranked[place].character) != options.characters->end()
-                            : options.top == 0 || place < options.top;
+    const bool wanted = options.characters ? picked[ranked[place].character]
+                                           : options.top == 0 || place < options.top;
     if (wanted) shown.emplace_back(ranked[place], place);
   }
   return shown;
@@ -120,20 +125,11 @@ Chart LayoutChart(const ChartTable& table, const ChartOptions& options) {
 
   // The legend: a sample of the line, the name, and the final count at the right. It takes at
   // most about two fifths of the width: with many characters it gets more columns, tighter
-  // rows and shorter names (cut with "…").
-  const std::size_t hidden = table.names.size() - shown.size();
-  const std::u16string more =
-      hidden > 0 ? u"ほか " + ToDecimal(static_cast<std::int64_t>(hidden)) + u" 人" : u"";
-  const std::size_t legendRows = shown.size() + (hidden > 0 ? 1 : 0);
+  // rows and shorter names (cut with "…"), and past what fits, the last line counts the rest.
   const double plotTop = pad + fittedTitle * 1.35 + pad * 0.8;
   const double plotBottom = height - pad - labelSize * 1.4 - labelSize * 1.7;
   const double inner = labelSize * 0.6;
   const double legendRoom = std::max(labelSize * 2, plotBottom - plotTop - 2 * inner);
-  double rowHeight = labelSize * 1.6;
-  if (legendRows * rowHeight > legendRoom) rowHeight = labelSize * 1.3;
-  const std::size_t perColumn =
-      std::max<std::size_t>(1, static_cast<std::size_t>(legendRoom / rowHeight));
-  const std::size_t columns = legendRows == 0 ? 0 : (legendRows + perColumn - 1) / perColumn;
   const double swatch = labelSize * 2.4;
   double longestName = 0, countWidth = 0;
   for (const auto& [entry, place] : shown) {
@@ -142,6 +138,20 @@ Chart LayoutChart(const ChartTable& table, const ChartOptions& options) {
   }
   const double fixedWidth = swatch + inner + labelSize * 0.8 + countWidth + 2 * inner;
   const double legendCap = width * 0.42;
+  const std::size_t wantedRows = shown.size() + (shown.size() < table.names.size() ? 1 : 0);
+  double rowHeight = labelSize * 1.6;
+  if (wantedRows * rowHeight > legendRoom) rowHeight = labelSize * 1.3;
+  const std::size_t perColumn =
+      std::max<std::size_t>(1, static_cast<std::size_t>(legendRoom / rowHeight));
+  const std::size_t maxColumns =
+      std::max<std::size_t>(1, static_cast<std::size_t>(legendCap / (fixedWidth + labelSize * 2)));
+  const std::size_t listed =
+      wantedRows <= maxColumns * perColumn ? shown.size() : maxColumns * perColumn - 1;
+  const std::size_t rest = table.names.size() - listed;
+  const std::u16string more =
+      rest > 0 ? u"ほか " + ToDecimal(static_cast<std::int64_t>(rest)) + u" 人" : u"";
+  const std::size_t legendRows = listed + (rest > 0 ? 1 : 0);
+  const std::size_t columns = legendRows == 0 ? 0 : (legendRows + perColumn - 1) / perColumn;
   const double nameRoom =
       columns == 0
           ? 0
@@ -240,7 +250,7 @@ Chart LayoutChart(const ChartTable& table, const ChartOptions& options) {
       const double left = legendLeft + (row / perColumn) * columnWidth + inner;
       const double middle = plotTop + inner + (row % perColumn + 0.5) * rowHeight;
       const double baseline = middle + labelSize * 0.35;
-      if (row == shown.size()) {
+      if (row == listed) {
         list.items.push_back(TextItem{{left, baseline}, more, labelSize, Anchor::kStart, kMuted});
         continue;
       }
