@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: the window under Xvfb, on the bundled sample, after a run.
+# Takes docs/screenshot.png: the window under Xvfb, on the bundled sample, after a run; then
+# docs/chart-window.png: the chart window that 表示 → グラフ opens after that run.
 # Rerun it after changing the window: bash scripts/screenshot.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target kelvora
 
 display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 640x480x24 -dpi 96 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x800x24 -dpi 96 >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d -t kelvora-XXXXXX)
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -38,3 +39,18 @@ sleep 1
 mkdir -p docs
 import -window "$window" docs/screenshot.png
 echo "wrote docs/screenshot.png"
+
+# 表示 is the menu bar's second title, right of ファイル; グラフ is its first item.
+xdotool mousemove --window "$window" 82 $((bar / 2)) click 1
+sleep 0.5
+xdotool mousemove --window "$window" 100 $((bar + 14)) click 1
+chart=""
+for _ in $(seq 50); do
+  chart=$(xdotool search --name '^グラフ - ' 2>/dev/null | head -n 1) && [ -n "$chart" ] && break
+  sleep 0.2
+done
+[ -n "$chart" ] || { echo "the chart window did not appear" >&2; exit 1; }
+xdotool windowmove "$chart" 20 20
+sleep 1
+import -window "$chart" docs/chart-window.png
+echo "wrote docs/chart-window.png"

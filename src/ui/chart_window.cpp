@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -47,6 +48,10 @@ ChartWindow::ChartWindow(Dialogs& dialogs, ChartFiles& files, QWidget* parent)
       Named(new QPushButton(QStringLiteral("順位をコピー"), this), "CopyRankingButton");
   TopCount = Named(new QSpinBox(this), "TopCount");
   Characters = Named(new QListWidget(this), "Characters");
+  SaveButton->setShortcut(QKeySequence::Save);
+  CopyButton->setShortcut(QKeySequence::Copy);
+  View->setAccessibleName(QStringLiteral("グラフ"));
+  Characters->setAccessibleName(QStringLiteral("表示するキャラクター"));
   Characters->setMinimumWidth(180);
   Characters->setMaximumWidth(260);
 
