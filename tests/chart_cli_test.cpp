@@ -160,6 +160,15 @@ TEST_F(ChartCliTest, UsageErrors) {
   EXPECT_EQ(Cli({"--", "--chart"}).status, kExitStopped);
 }
 
+TEST_F(ChartCliTest, HelpNamesTheChartOptions) {
+  CliRun help = Cli({"--help"});
+  EXPECT_EQ(help.status, kExitFinished);
+  for (const char* option : {"--chart FILE.svg|FILE.png", "--chart-top N|all", "--ranking FILE|-",
+                             "--from-table TABLE"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
 TEST_F(ChartCliTest, ExistingPicturesFollowTheTablesRule) {
   struct Case {
     const char* name;

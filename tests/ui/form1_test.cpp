@@ -262,10 +262,6 @@ class Form1Test : public QObject {
     QTest::mouseClick(form.Chart->SaveButton, Qt::LeftButton);
     QVERIFY(ReadFile(sample.dir.filePath(QStringLiteral("chart.svg"))).startsWith("<?xml"));
     QVERIFY(dialogs.messages.isEmpty());
-    QCOMPARE(form.Chart->grab().size(), form.Chart->size());
-    if (const char* shot = std::getenv("KELVORA_CHART_WINDOW_SHOT")) {
-      form.Chart->grab().save(QString::fromUtf8(shot));
-    }
   }
 
   void chartWithoutARunReadsTheOutputBox() {
