@@ -7,6 +7,7 @@
 #include "chart/ranking.h"
 #include "chart/svg_writer.h"
 #include "chart/table_messages.h"
+#include "chart/table_of_run.h"
 #include "chart/table_reader.h"
 #include "platform/utf8.h"
 
@@ -164,6 +165,31 @@ int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliC
     }
   }
   return status;
+}
+
+int ChartFromTable(const ChartRequest& chart, CliContext& context, ChartOutput& charts,
+                   WindowServices& terminal) {
+  if (std::optional<int> stop =
+          PrepareChartOutputs(chart, {*chart.fromTable}, context, charts, terminal)) {
+    return *stop;
+  }
+  TableRead read = ReadTable(*chart.fromTable, context.files);
+  if (!read.table) {
+    terminal.ShowMessage(read.message);
+    return kExitStopped;
+  }
+  return WriteChartOutputs(chart, *read.table, context, charts);
+}
+
+int ChartAfterRun(const ChartRequest& chart, const std::u16string& input,
+                  const std::u16string& output, CliContext& context, ChartOutput& charts) {
+  std::u16string message;
+  std::optional<ChartTable> table = TableOfRun(input, output, context.files, message);
+  if (!table) {
+    context.err << ToUtf8(message) << '\n';
+    return kExitStopped;
+  }
+  return WriteChartOutputs(chart, *table, context, charts);
 }
 
 }  // namespace kelvora

@@ -55,4 +55,13 @@ std::optional<int> PrepareChartOutputs(const ChartRequest& request,
 int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliContext& context,
                       ChartOutput& output);
 
+// --from-table: the chart and the ranking of an existing table, without a run.
+int ChartFromTable(const ChartRequest& request, CliContext& context, ChartOutput& output,
+                   WindowServices& terminal);
+
+// The chart and the ranking of the run that has just finished; the table stays written
+// whatever happens to them.
+int ChartAfterRun(const ChartRequest& request, const std::u16string& input,
+                  const std::u16string& output, CliContext& context, ChartOutput& charts);
+
 }  // namespace kelvora

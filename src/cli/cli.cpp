@@ -2,8 +2,6 @@
 
 #include <ostream>
 
-#include "chart/table_of_run.h"
-#include "chart/table_reader.h"
 #include "cli/chart_command.h"
 #include "cli/terminal_services.h"
 #include "platform/default_paths.h"
@@ -41,37 +39,11 @@ constexpr const char* kUsage =
     "answer y at the terminal; when stdin is not a terminal it is kept.\n"
     "\n"
     "Exit status: 0 finished, 1 stopped with a message, 2 usage error,\n"
-    "3 replacing OUTPUT was declined.\n";
+    "3 replacing OUTPUT, the chart or the ranking file was declined.\n";
 
 int UsageError(CliContext& context, const std::string& problem) {
   context.err << "kelvora-cli: " << problem << '\n' << kUsage;
   return kExitUsage;
-}
-
-int ChartFromTable(const ChartRequest& chart, CliContext& context, ChartOutput& charts,
-                   WindowServices& terminal) {
-  if (std::optional<int> stop =
-          PrepareChartOutputs(chart, {*chart.fromTable}, context, charts, terminal)) {
-    return *stop;
-  }
-  TableRead read = ReadTable(*chart.fromTable, context.files);
-  if (!read.table) {
-    terminal.ShowMessage(read.message);
-    return kExitStopped;
-  }
-  return WriteChartOutputs(chart, *read.table, context, charts);
-}
-
-// The table stays written whatever happens to the chart.
-int ChartAfterRun(const ChartRequest& chart, const std::u16string& input,
-                  const std::u16string& output, CliContext& context, ChartOutput& charts) {
-  std::u16string message;
-  std::optional<ChartTable> table = TableOfRun(input, output, context.files, message);
-  if (!table) {
-    context.err << ToUtf8(message) << '\n';
-    return kExitStopped;
-  }
-  return WriteChartOutputs(chart, *table, context, charts);
 }
 
 }  // namespace
