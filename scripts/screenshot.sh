@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: the window under Xvfb, on the bundled sample, after a run.
+# Takes docs/screenshot.png: the window under Xvfb, on the bundled sample, after a run; then
+# docs/chart-window.png: the chart window that 表示 → グラフ opens after that run.
 # Rerun it after changing the window: bash scripts/screenshot.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target kelvora
 
 display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 640x480x24 -dpi 96 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x800x24 -dpi 96 >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d -t kelvora-XXXXXX)
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -30,9 +31,26 @@ done
 [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
 xdotool windowmove "$window" 20 20
 sleep 0.5
-# "実行" sits at (480, 1560) twips, 1575 x 375: its middle is (85, 116) px at 96 DPI.
-xdotool mousemove --window "$window" 85 116 click 1
+# "実行" sits at (480, 1560) twips, 1575 x 375, in the client area: its middle is (85, 116) px
+# at 96 DPI below the menu bar, whose height is what the window has over the 305 px client area.
+bar=$(( $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 305 ))
+xdotool mousemove --window "$window" 85 $((116 + bar)) click 1
 sleep 1
 mkdir -p docs
 import -window "$window" docs/screenshot.png
 echo "wrote docs/screenshot.png"
+
+# 表示 is the menu bar's second title, right of ファイル; グラフ is its first item.
+xdotool mousemove --window "$window" 82 $((bar / 2)) click 1
+sleep 0.5
+xdotool mousemove --window "$window" 100 $((bar + 14)) click 1
+chart=""
+for _ in $(seq 50); do
+  chart=$(xdotool search --name '^グラフ - ' 2>/dev/null | head -n 1) && [ -n "$chart" ] && break
+  sleep 0.2
+done
+[ -n "$chart" ] || { echo "the chart window did not appear" >&2; exit 1; }
+xdotool windowmove "$chart" 20 20
+sleep 1
+import -window "$chart" docs/chart-window.png
+echo "wrote docs/chart-window.png"

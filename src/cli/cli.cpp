@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/chart_command.h"
 #include "cli/terminal_services.h"
 #include "platform/default_paths.h"
 #include "platform/utf8.h"
@@ -16,19 +17,29 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kelvora-cli [--yes] [INPUT [OUTPUT]]\n"
+    "       kelvora-cli [--yes] [CHART OPTIONS] [INPUT [OUTPUT]]\n"
+    "       kelvora-cli [--yes] --from-table TABLE CHART OPTIONS\n"
     "Tally a character popularity vote into an hourly table.\n"
     "\n"
     "  INPUT          control file (CP932); default: ./graphbase.txt\n"
     "  OUTPUT         table to write (CP932, TAB-separated); default: ./goutput.txt\n"
-    "  -y, --yes      replace an existing OUTPUT without asking\n"
+    "  -y, --yes      replace an existing OUTPUT, chart or ranking file without asking\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
-    "Without --yes an existing OUTPUT is replaced only when you answer y at the\n"
-    "terminal; when stdin is not a terminal it is kept.\n"
+    "Chart options:\n"
+    "  --chart FILE.svg|FILE.png  draw the hourly votes of the finished run\n"
+    "  --chart-top N|all          chart the N characters with the most votes (default 10)\n"
+    "  --ranking FILE|-           write the ranking (\"1位 854票 name\"): - for stdout,\n"
+    "                             otherwise a CP932 file with CR LF\n"
+    "  --from-table TABLE         chart or rank an existing table instead of running\n"
+    "                             (INPUT and OUTPUT are then not allowed)\n"
+    "\n"
+    "Without --yes an existing OUTPUT, chart or ranking file is replaced only when you\n"
+    "answer y at the terminal; when stdin is not a terminal it is kept.\n"
     "\n"
     "Exit status: 0 finished, 1 stopped with a message, 2 usage error,\n"
-    "3 replacing OUTPUT was declined.\n";
+    "3 replacing OUTPUT, the chart or the ranking file was declined.\n";
 
 int UsageError(CliContext& context, const std::string& problem) {
   context.err << "kelvora-cli: " << problem << '\n' << kUsage;
@@ -38,6 +49,17 @@ int UsageError(CliContext& context, const std::string& problem) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, CliContext& context) {
+  NativeChartFiles files;
+  ChartOutput charts{files, {}};
+  return RunCli(args, context, charts);
+}
+
+int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOutput& charts) {
+  std::vector<std::string> args = allArgs;
+  ChartRequest chart;
+  if (std::optional<std::string> problem = TakeChartOptions(args, chart)) {
+    return UsageError(context, *problem);
+  }
   bool yes = false;
   bool optionsEnded = false;
   std::vector<std::string> paths;
@@ -59,6 +81,9 @@ int RunCli(const std::vector<std::string>& args, CliContext& context) {
     }
   }
   if (paths.size() > 2) return UsageError(context, "too many paths: " + paths[2]);
+  if (chart.fromTable && !paths.empty()) {
+    return UsageError(context, "--from-table takes no INPUT or OUTPUT: " + paths[0]);
+  }
 
   // The paths' bytes are kept exactly, even where they are no UTF-8: a name is never changed.
   std::u16string input =
@@ -69,9 +94,14 @@ int RunCli(const std::vector<std::string>& args, CliContext& context) {
                            : context.interactive ? OverwriteAnswer::kAsk
                                                  : OverwriteAnswer::kNo;
   TerminalServices terminal(context.in, context.out, context.err, answer);
+  if (chart.fromTable) return ChartFromTable(chart, context, charts, terminal);
+  if (std::optional<int> stop =
+          PrepareChartOutputs(chart, {input, output}, context, charts, terminal)) {
+    return *stop;
+  }
   switch (Run(input, output, terminal, context.files)) {
     case RunOutcome::kFinished:
-      return kExitFinished;
+      return chart.Any() ? ChartAfterRun(chart, input, output, context, charts) : kExitFinished;
     case RunOutcome::kDeclined:
       return kExitDeclined;
     case RunOutcome::kStopped:

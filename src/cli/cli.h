@@ -3,6 +3,8 @@
 // kelvora-cli: a run from the command line, for batch use.
 //
 //   kelvora-cli [--yes] [INPUT [OUTPUT]]
+//   kelvora-cli [--yes] [--chart FILE] [--chart-top N] [--ranking FILE|-] [INPUT [OUTPUT]]
+//   kelvora-cli [--yes] --from-table TABLE [--chart FILE] [--chart-top N] [--ranking FILE|-]
 //
 // INPUT and OUTPUT default to graphbase.txt and goutput.txt in the current directory. The three
 // status lines go to stdout, messages and the overwrite question to stderr, all as UTF-8.
@@ -32,7 +34,11 @@ struct CliContext {
   TextFiles& files;
 };
 
-// `args` are the arguments after the program name.
+struct ChartOutput;
+
+// `args` are the arguments after the program name. Charts are written to the system's files,
+// as SVG only; the second form says where they go and how PNG is drawn.
 int RunCli(const std::vector<std::string>& args, CliContext& context);
+int RunCli(const std::vector<std::string>& args, CliContext& context, ChartOutput& charts);
 
 }  // namespace kelvora

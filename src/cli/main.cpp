@@ -1,10 +1,14 @@
 #include <exception>
 #include <iostream>
 
+#include "cli/chart_command.h"
 #include "cli/cli.h"
 #include "platform/default_paths.h"
 #include "platform/native_text_files.h"
 
+#ifdef KELVORA_HAVE_PNG
+#include "chart_qt/offscreen_png.h"
+#endif
 #ifdef _WIN32
 #include "cli/windows_console.h"
 #else
@@ -33,7 +37,12 @@ int main(int argc, char** argv) {
 #endif
     kelvora::CliContext context{
         std::cin, std::cout, std::cerr, interactive, kelvora::CurrentDirectory(), files};
-    return kelvora::RunCli(args, context);
+    kelvora::NativeChartFiles chartFiles;
+    kelvora::ChartOutput charts{chartFiles, {}};
+#ifdef KELVORA_HAVE_PNG
+    charts.png = kelvora::OffscreenPng;
+#endif
+    return kelvora::RunCli(args, context, charts);
   } catch (const std::exception& error) {
     // Only the system itself fails this way (no memory left, no threads to be had).
     std::cerr << "kelvora-cli: " << error.what() << '\n';

@@ -24,6 +24,16 @@ std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& start
   return file;
 }
 
+std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& startFile,
+                                              const QStringList& filters,
+                                              const QString& selectedFilter) {
+  QString chosenFilter = selectedFilter;
+  QString file = QFileDialog::getSaveFileName(parent, QString(), startFile,
+                                              filters.join(QStringLiteral(";;")), &chosenFilter);
+  if (file.isEmpty()) return std::nullopt;
+  return SaveChoice{file, chosenFilter};
+}
+
 void QtDialogs::Message(QWidget* parent, const QString& text) {
   ShowBox(parent, text, QMessageBox::Ok);
 }

@@ -12,6 +12,12 @@ class QWidget;
 
 namespace kelvora {
 
+// A file chosen in a save dialog, with the filter that was selected when it was chosen.
+struct SaveChoice {
+  QString file;
+  QString filter;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -20,6 +26,10 @@ class Dialogs {
   virtual std::optional<QString> OpenFile(QWidget* parent, const QString& startFile,
                                           const QStringList& filters,
                                           const QString& selectedFilter) = 0;
+  // Where to save, or nothing when cancelled; the dialog itself asks before replacing a file.
+  virtual std::optional<SaveChoice> SaveFile(QWidget* parent, const QString& startFile,
+                                             const QStringList& filters,
+                                             const QString& selectedFilter) = 0;
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // True for OK; false for Cancel or a closed box.
   virtual bool Question(QWidget* parent, const QString& text) = 0;
@@ -30,6 +40,9 @@ class QtDialogs : public Dialogs {
   std::optional<QString> OpenFile(QWidget* parent, const QString& startFile,
                                   const QStringList& filters,
                                   const QString& selectedFilter) override;
+  std::optional<SaveChoice> SaveFile(QWidget* parent, const QString& startFile,
+                                     const QStringList& filters,
+                                     const QString& selectedFilter) override;
   void Message(QWidget* parent, const QString& text) override;
   bool Question(QWidget* parent, const QString& text) override;
 };

@@ -4,8 +4,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 
+#include "chart/table_of_run.h"
+#include "chart/table_reader.h"
+#include "ui/chart_window.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/status_box.h"
@@ -27,22 +31,26 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
     : QWidget(parent),
       dialogs_(dialogs),
       exitProcess_(exitProcess ? std::move(exitProcess) : [] { QCoreApplication::exit(0); }),
+      files_(files),
       logic_(*this, files) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Kelvora"));
+  CreateMenuBar();
 
-  Label1 = Named(new QLabel(QStringLiteral("Input file"), this), "Label1");
-  TextInput = Named(new QLineEdit(this), "TextInput");
-  Command1 = Named(new QPushButton(QStringLiteral("選択"), this), "Command1");
-  Label2 = Named(new QLabel(QStringLiteral("Output file"), this), "Label2");
-  TextOutput = Named(new QLineEdit(this), "TextOutput");
-  Command2 = Named(new QPushButton(QStringLiteral("選択"), this), "Command2");
-  CommandExecute = Named(new QPushButton(QStringLiteral("実行"), this), "CommandExecute");
-  Command3 = Named(new QPushButton(QStringLiteral("終了"), this), "Command3");
-  Line1 = Named(new QFrame(this), "Line1");
+  // The controls sit in the client area, which starts below the menu bar.
+  auto* client = Named(new QWidget(this), "Client");
+  Label1 = Named(new QLabel(QStringLiteral("Input file"), client), "Label1");
+  TextInput = Named(new QLineEdit(client), "TextInput");
+  Command1 = Named(new QPushButton(QStringLiteral("選択"), client), "Command1");
+  Label2 = Named(new QLabel(QStringLiteral("Output file"), client), "Label2");
+  TextOutput = Named(new QLineEdit(client), "TextOutput");
+  Command2 = Named(new QPushButton(QStringLiteral("選択"), client), "Command2");
+  CommandExecute = Named(new QPushButton(QStringLiteral("実行"), client), "CommandExecute");
+  Command3 = Named(new QPushButton(QStringLiteral("終了"), client), "Command3");
+  Line1 = Named(new QFrame(client), "Line1");
   Line1->setFrameShape(QFrame::HLine);
   Line1->setFrameShadow(QFrame::Sunken);
-  Picture1 = Named(new StatusBox(this), "Picture1");
+  Picture1 = Named(new StatusBox(client), "Picture1");
 
   Label1->setGeometry(Twips(120, 120, 1695, 255));
   TextInput->setGeometry(Twips(120, 360, 3495, 270));
@@ -56,14 +64,30 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
   QRect line = Twips(120, 2160, 4440, 0);
   Line1->setGeometry(line.left(), line.top() - 1, line.width(), 3);
   Picture1->setGeometry(Twips(120, 2280, 4455, 2175));
-  setFixedSize(Twips(0, 0, 4665, 4575).size());
+  const QSize clientSize = Twips(0, 0, 4665, 4575).size();
+  const int barHeight = MenuBar->sizeHint().height();
+  MenuBar->setGeometry(0, 0, clientSize.width(), barHeight);
+  client->setGeometry(0, barHeight, clientSize.width(), clientSize.height());
+  setFixedSize(clientSize + QSize(0, barHeight));
 
   connect(Command1, &QPushButton::clicked, this, [this] { logic_.Pick(PathBox::kInput); });
   connect(Command2, &QPushButton::clicked, this, [this] { logic_.Pick(PathBox::kOutput); });
-  connect(CommandExecute, &QPushButton::clicked, this, [this] { logic_.Execute(); });
+  connect(CommandExecute, &QPushButton::clicked, this, &Form1::CommandExecute_Click);
   connect(Command3, &QPushButton::clicked, this, [this] { logic_.Exit(); });
 
   logic_.Load();
+}
+
+// The menu bar, above the client area.
+void Form1::CreateMenuBar() {
+  MenuBar = Named(new QMenuBar(this), "MenuBar");
+  FileMenu = MenuBar->addMenu(QStringLiteral("ファイル"));
+  QAction* openTable =
+      FileMenu->addAction(QStringLiteral("表を開く…"), this, &Form1::OpenTable_Click);
+  openTable->setObjectName(QStringLiteral("ActionOpenTable"));
+  ViewMenu = MenuBar->addMenu(QStringLiteral("表示"));
+  QAction* chart = ViewMenu->addAction(QStringLiteral("グラフ"), this, &Form1::ViewChart_Click);
+  chart->setObjectName(QStringLiteral("ActionChart"));
 }
 
 QRect Form1::Twips(int left, int top, int width, int height) const {
@@ -118,6 +142,44 @@ void Form1::SetBusy(bool busy) {
   } else {
     QApplication::restoreOverrideCursor();
   }
+}
+
+void Form1::CommandExecute_Click() {
+  if (logic_.Execute() != RunOutcome::kFinished) return;
+  std::u16string message;
+  lastRun_ = TableOfRun(PathText(PathBox::kInput), PathText(PathBox::kOutput), files_, message);
+  lastRunTable_ = TextOutput->text();
+}
+
+void Form1::OpenTable_Click() {
+  const QStringList filters = {QStringLiteral("テキスト ファイル (*.txt)"),
+                               QStringLiteral("すべてのファイル (*.*)")};
+  std::optional<QString> file = dialogs_.OpenFile(this, TextOutput->text(), filters, filters[0]);
+  if (!file) return;
+  TableRead read = ReadTable(file->toStdU16String(), files_);
+  if (!read.table) return dialogs_.Message(this, ToQString(read.message));
+  ShowChart(std::move(*read.table), *file);
+}
+
+// The last finished run's chart; without one, the chart of the table in the Output file box.
+void Form1::ViewChart_Click() {
+  if (lastRun_) return ShowChart(*lastRun_, lastRunTable_);
+  TableRead read = ReadTable(TextOutput->text().toStdU16String(), files_);
+  if (!read.table) return dialogs_.Message(this, ToQString(read.message));
+  ShowChart(std::move(*read.table), TextOutput->text());
+}
+
+void Form1::ShowChart(ChartTable table, const QString& tablePath) {
+  if (!Chart) Chart = new ChartWindow(dialogs_, chartFiles_, this);
+  // Saving starts beside the table, under its name with the picture's ending.
+  QString suggested = tablePath;
+  const qsizetype dot = suggested.lastIndexOf(u'.');
+  const qsizetype slash = std::max(suggested.lastIndexOf(u'/'), suggested.lastIndexOf(u'\\'));
+  if (dot > slash) suggested.truncate(dot);
+  Chart->SetTable(std::move(table), suggested + QStringLiteral(".png"));
+  Chart->show();
+  Chart->raise();
+  Chart->activateWindow();
 }
 
 void Form1::ExitProcess() {

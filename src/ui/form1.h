@@ -2,7 +2,8 @@
 
 // The main window: the two paths a run needs, a file picker for each, the run and exit buttons,
 // and the status box where a run prints its completion lines. Every control carries its own name
-// as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI.
+// as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI,
+// in the client area below the menu bar (ファイル → 表を開く…, 表示 → グラフ).
 //
 // What the window does lives in FormLogic; the window only creates its controls, binds them and
 // shows them to the logic as a FormView. A run executes synchronously inside the click on "実行";
@@ -11,17 +12,23 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
+#include "chart/chart_files.h"
+#include "chart/chart_table.h"
 #include "form/form_logic.h"
 #include "form/form_view.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace kelvora {
 
+class ChartWindow;
 class Dialogs;
 class StatusBox;
 class TextFiles;
@@ -44,6 +51,10 @@ class Form1 : public QWidget, private FormView {
   QPushButton* Command3;
   QFrame* Line1;
   StatusBox* Picture1;
+  QMenuBar* MenuBar;
+  QMenu* FileMenu;
+  QMenu* ViewMenu;
+  ChartWindow* Chart = nullptr;  // made when first opened
 
  private:
   std::u16string PathText(PathBox box) const override;
@@ -59,13 +70,23 @@ class Form1 : public QWidget, private FormView {
   void ExitProcess() override;
 
   QLineEdit* Box(PathBox box) const { return box == PathBox::kInput ? TextInput : TextOutput; }
+
+  void CreateMenuBar();
+  void CommandExecute_Click();
+  void OpenTable_Click();
+  void ViewChart_Click();
+  void ShowChart(ChartTable table, const QString& tablePath);
   // A rectangle given in twips, in pixels at this screen's logical DPI.
   QRect Twips(int left, int top, int width, int height) const;
 
   Dialogs& dialogs_;
   std::function<void()> exitProcess_;
+  TextFiles& files_;
   FormLogic logic_;
   bool busy_ = false;
+  std::optional<ChartTable> lastRun_;  // the last finished run's table, for 表示 → グラフ
+  QString lastRunTable_;
+  NativeChartFiles chartFiles_;
 };
 
 }  // namespace kelvora

@@ -6,8 +6,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -15,40 +19,14 @@
 #include <filesystem>
 
 #include "platform/posix_text_files.h"
+#include "ui/chart_view.h"
+#include "ui/chart_window.h"
 #include "ui/dialogs.h"
+#include "ui/fake_dialogs.h"
 #include "ui/status_box.h"
 
 namespace kelvora {
 namespace {
-
-// Answers the window's boxes from a script and records what they were asked.
-class FakeDialogs : public Dialogs {
- public:
-  struct Pick {
-    QString startFile;
-    QStringList filters;
-    QString selectedFilter;
-  };
-
-  std::optional<QString> OpenFile(QWidget*, const QString& startFile, const QStringList& filters,
-                                  const QString& selectedFilter) override {
-    picks.push_back({startFile, filters, selectedFilter});
-    std::optional<QString> answer = pickAnswers.front();
-    pickAnswers.pop_front();
-    return answer;
-  }
-  void Message(QWidget*, const QString& text) override { messages.append(text); }
-  bool Question(QWidget*, const QString& text) override {
-    questions.append(text);
-    return answerOk;
-  }
-
-  std::deque<std::optional<QString>> pickAnswers;
-  bool answerOk = true;
-  std::vector<Pick> picks;
-  QStringList messages;
-  QStringList questions;
-};
 
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
@@ -84,6 +62,12 @@ class Form1Test : public QObject {
     QDir::setCurrent(sample.dir.path());
     form.TextInput->setText(sample.input());
     form.TextOutput->setText(sample.output());
+  }
+
+  static void Trigger(Form1& form, const char* action) {
+    QAction* found = form.findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY(found);
+    found->trigger();
   }
 
   FakeDialogs dialogs;
@@ -133,7 +117,10 @@ class Form1Test : public QObject {
   void windowAndLineAtNinetySixDpi() {
     Form1 form(dialogs, files);
     if (form.logicalDpiX() != 96 || form.logicalDpiY() != 96) QSKIP("the screen is not 96 DPI");
-    QCOMPARE(form.size(), QSize(311, 305));
+    // The client area keeps its size; the window grows by the menu bar above it.
+    QCOMPARE(form.size(), QSize(311, 305 + form.MenuBar->height()));
+    QCOMPARE(form.findChild<QWidget*>(QStringLiteral("Client"))->geometry(),
+             QRect(0, form.MenuBar->height(), 311, 305));
     QCOMPARE(form.minimumSize(), form.maximumSize());  // not resizable
     QFrame* line = form.findChild<QFrame*>(QStringLiteral("Line1"));
     QVERIFY(line);
@@ -236,6 +223,79 @@ class Form1Test : public QObject {
     QCOMPARE(form.Picture1->Lines().size(), 100);
     form.Picture1->Clear();
     QVERIFY(form.Picture1->Lines().isEmpty());
+  }
+
+  void menuBarOpensTablesAndCharts() {
+    Form1 form(dialogs, files);
+    QCOMPARE(form.MenuBar->geometry().top(), 0);
+    QCOMPARE(form.FileMenu->title(), QStringLiteral("ファイル"));
+    QCOMPARE(form.FileMenu->actions().at(0)->text(), QStringLiteral("表を開く…"));
+    QCOMPARE(form.ViewMenu->title(), QStringLiteral("表示"));
+    QCOMPARE(form.ViewMenu->actions().at(0)->text(), QStringLiteral("グラフ"));
+  }
+
+  void chartAfterARunShowsTheRunAndSaves() {
+    Form1 form(dialogs, files);
+    Sample sample;
+    Load(sample, form);
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    form.TextOutput->setText(sample.dir.filePath(QStringLiteral("elsewhere.txt")));
+    Trigger(form, "ActionChart");
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(form.Chart && form.Chart->isVisible());
+    QCOMPARE(form.Chart->windowTitle(),
+             QStringLiteral("グラフ - 第3回 学園キャラクター人気投票 (2004/01/01)"));
+    QCOMPARE(form.Chart->Characters->count(), 4);
+    QCOMPARE(form.Chart->Characters->item(0)->text(), QStringLiteral("1位 夏目ひなた (29票)"));
+    QCOMPARE(form.Chart->TopCount->value(), 4);
+    QVERIFY(form.Chart->View->Layout().series.size() == 4);
+
+    // Saved beside the run's table by default; the filter picks the format.
+    dialogs.saveAnswers = {SaveChoice{sample.dir.filePath(QStringLiteral("chart")),
+                                      QStringLiteral("PNG 画像 (*.png)")},
+                           SaveChoice{sample.dir.filePath(QStringLiteral("chart.svg")),
+                                      QStringLiteral("SVG 画像 (*.svg)")}};
+    QTest::mouseClick(form.Chart->SaveButton, Qt::LeftButton);
+    QCOMPARE(dialogs.saves.at(0).startFile, sample.dir.filePath(QStringLiteral("goutput.png")));
+    QImage png(sample.dir.filePath(QStringLiteral("chart.png")));
+    QCOMPARE(png.size(), QSize(1200, 800));
+    QTest::mouseClick(form.Chart->SaveButton, Qt::LeftButton);
+    QVERIFY(ReadFile(sample.dir.filePath(QStringLiteral("chart.svg"))).startsWith("<?xml"));
+    QVERIFY(dialogs.messages.isEmpty());
+  }
+
+  void chartWithoutARunReadsTheOutputBox() {
+    Form1 form(dialogs, files);
+    Sample sample;
+    Load(sample, form);
+    Trigger(form, "ActionChart");
+    QCOMPARE(dialogs.messages,
+             QStringList{QStringLiteral("表ファイルを開けません\nファイル: ") + sample.output()});
+    QVERIFY(!form.Chart);
+
+    QFile::copy(QStringLiteral(KELVORA_EXAMPLES_DIR "/expected/goutput.txt"), sample.output());
+    Trigger(form, "ActionChart");
+    QVERIFY(form.Chart && form.Chart->isVisible());
+    QCOMPARE(form.Chart->windowTitle(), QStringLiteral("グラフ - goutput.txt"));
+  }
+
+  void openTableChartsAnyTable() {
+    Form1 form(dialogs, files);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    WriteFile(bad, "Charactor\tA\r\n0:00\t1\r\n");
+    const QString good = dir.filePath(QStringLiteral("good.txt"));
+    QFile::copy(QStringLiteral(KELVORA_EXAMPLES_DIR "/expected/goutput.txt"), good);
+    dialogs.pickAnswers = {std::nullopt, bad, good};
+    Trigger(form, "ActionOpenTable");
+    QVERIFY(dialogs.messages.isEmpty() && !form.Chart);
+    Trigger(form, "ActionOpenTable");
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("表ファイルの行が足りません")));
+    Trigger(form, "ActionOpenTable");
+    QVERIFY(form.Chart && form.Chart->isVisible());
+    QCOMPARE(form.Chart->windowTitle(), QStringLiteral("グラフ - good.txt"));
+    QCOMPARE(dialogs.picks.at(0).filters.at(0), QStringLiteral("テキスト ファイル (*.txt)"));
   }
 
   void realMessageBoxesAreTitledAndAnswered() {

@@ -1,0 +1,195 @@
+#include "cli/chart_command.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "chart/chart_layout.h"
+#include "chart/ranking.h"
+#include "chart/svg_writer.h"
+#include "chart/table_messages.h"
+#include "chart/table_of_run.h"
+#include "chart/table_reader.h"
+#include "platform/utf8.h"
+
+namespace kelvora {
+namespace {
+
+enum class Format { kSvg, kPng };
+
+std::optional<Format> FormatOf(std::u16string_view path) {
+  if (path.size() < 4) return std::nullopt;
+  std::u16string ending(path.substr(path.size() - 4));
+  for (char16_t& c : ending) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  if (ending == u".svg") return Format::kSvg;
+  if (ending == u".png") return Format::kPng;
+  return std::nullopt;
+}
+
+// "12" -> 12, "all" -> 0; nothing for "0", "-3", "x" or a number too large to mean anything.
+std::optional<std::size_t> ParseTop(const std::string& text) {
+  if (text == "all") return 0;
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
+bool SamePath(TextFiles& files, std::u16string_view a, std::u16string_view b) {
+  return a == b || files.SameFile(a, b);
+}
+
+void Show(CliContext& context, std::u16string_view message) {
+  context.err << ToUtf8(message) << '\n' << std::flush;
+}
+
+}  // namespace
+
+std::optional<std::string> TakeChartOptions(std::vector<std::string>& args, ChartRequest& request) {
+  static const std::string kNames[] = {"--chart", "--chart-top", "--from-table", "--ranking"};
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    std::string name = args[i];
+    std::optional<std::string> value;
+    const std::size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) return name + " needs a value";
+      value = args[++i];
+    }
+    if (value->empty()) return name + " needs a value";
+    if (name == "--chart") {
+      if (!FormatOf(FromUtf8(*value)))
+        return "--chart needs a file ending in .svg or .png: " + *value;
+      request.chart = FromUtf8(*value);
+    } else if (name == "--chart-top") {
+      std::optional<std::size_t> top = ParseTop(*value);
+      if (!top) return "--chart-top needs a count from 1 or \"all\": " + *value;
+      request.top = *top;
+      request.topGiven = true;
+    } else if (name == "--from-table") {
+      request.fromTable = FromUtf8(*value);
+    } else {
+      request.ranking = FromUtf8(*value);
+    }
+  }
+  if (request.topGiven && !request.chart) return "--chart-top needs --chart";
+  if (request.fromTable && !request.Any()) return "--from-table needs --chart or --ranking";
+  args = std::move(rest);
+  return std::nullopt;
+}
+
+std::optional<int> PrepareChartOutputs(const ChartRequest& request,
+                                       const std::vector<std::u16string>& sources,
+                                       CliContext& context, ChartOutput& output,
+                                       WindowServices& terminal) {
+  std::vector<std::u16string> targets;
+  if (request.chart) targets.push_back(*request.chart);
+  if (request.ranking && *request.ranking != u"-") targets.push_back(*request.ranking);
+  for (const std::u16string& target : targets) {
+    for (const std::u16string& source : sources) {
+      if (SamePath(context.files, target, source)) {
+        context.err << "kelvora-cli: " << ToUtf8(target)
+                    << " is also an input or the table; choose another file\n";
+        return kExitUsage;
+      }
+    }
+  }
+  if (targets.size() == 2 && SamePath(context.files, targets[0], targets[1])) {
+    context.err << "kelvora-cli: --chart and --ranking name the same file: " << ToUtf8(targets[0])
+                << '\n';
+    return kExitUsage;
+  }
+  if (request.chart && FormatOf(*request.chart) == Format::kPng && !output.png) {
+    Show(context, messages::NoPngInThisBuild(*request.chart));
+    return kExitStopped;
+  }
+  if (request.chart && context.files.FileExists(*request.chart) &&
+      !terminal.AskOkCancel(messages::AskReplaceChart(*request.chart))) {
+    return kExitDeclined;
+  }
+  if (request.ranking && *request.ranking != u"-" && context.files.FileExists(*request.ranking) &&
+      !terminal.AskOkCancel(messages::AskReplaceRanking(*request.ranking))) {
+    return kExitDeclined;
+  }
+  return std::nullopt;
+}
+
+int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliContext& context,
+                      ChartOutput& output) {
+  int status = kExitFinished;
+  if (request.chart) {
+    ChartOptions options;
+    options.top = request.top;
+    const DisplayList list = LayoutChart(table, options).display;
+    std::optional<std::string> bytes =
+        FormatOf(*request.chart) == Format::kSvg ? WriteSvg(list) : output.png(list);
+    if (!bytes || !output.files.Replace(*request.chart, *bytes)) {
+      Show(context, messages::CannotWriteChart(*request.chart));
+      status = kExitStopped;
+    }
+  }
+  if (request.ranking) {
+    const std::vector<std::u16string> lines = RankingLines(table);
+    if (*request.ranking == u"-") {
+      for (const std::u16string& line : lines) context.out << ToUtf8(line) << '\n';
+      context.out << std::flush;
+    } else {
+      std::unique_ptr<TextWriter> writer = context.files.CreateTextFile(*request.ranking);
+      if (writer) {
+        for (const std::u16string& line : lines) {
+          writer->Write(line);
+          writer->WriteLine();
+        }
+      }
+      if (!writer || !writer->Commit()) {
+        Show(context, messages::CannotWriteRanking(*request.ranking));
+        status = kExitStopped;
+      }
+    }
+  }
+  return status;
+}
+
+int ChartFromTable(const ChartRequest& chart, CliContext& context, ChartOutput& charts,
+                   WindowServices& terminal) {
+  if (std::optional<int> stop =
+          PrepareChartOutputs(chart, {*chart.fromTable}, context, charts, terminal)) {
+    return *stop;
+  }
+  TableRead read = ReadTable(*chart.fromTable, context.files);
+  if (!read.table) {
+    terminal.ShowMessage(read.message);
+    return kExitStopped;
+  }
+  return WriteChartOutputs(chart, *read.table, context, charts);
+}
+
+int ChartAfterRun(const ChartRequest& chart, const std::u16string& input,
+                  const std::u16string& output, CliContext& context, ChartOutput& charts) {
+  std::u16string message;
+  std::optional<ChartTable> table = TableOfRun(input, output, context.files, message);
+  if (!table) {
+    context.err << ToUtf8(message) << '\n';
+    return kExitStopped;
+  }
+  return WriteChartOutputs(chart, *table, context, charts);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,44 @@
+#pragma once
+
+// Chart tables for tests: characters with their final counts, and the bundled sample's table.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "chart/chart_table.h"
+#include "chart/table_reader.h"
+#include "platform/memory_text_files.h"
+#include "support/text.h"
+
+namespace kelvora::testing {
+
+// Each character's count grows by one an hour up to its final count, reached at 23:00.
+inline ChartTable Finals(const std::vector<std::pair<std::string, int>>& characters) {
+  ChartTable table;
+  table.title = u"テスト";
+  for (const auto& [name, final] : characters) {
+    table.names.push_back(U(name));
+    std::array<std::int32_t, kHours> counts{};
+    for (int h = 0; h < kHours; ++h) counts[h] = std::max(0, final - (kHours - 1 - h));
+    table.counts.push_back(counts);
+  }
+  return table;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The sample's expected table, titled with the sample's title line.
+inline ChartTable SampleTable() {
+  MemoryTextFiles files;
+  files.Put(u"/goutput.txt", ReadBytes(KELVORA_EXAMPLES_DIR "/expected/goutput.txt"));
+  TableRead read = ReadTable(u"/goutput.txt", files);
+  read.table->title = U("第3回 学園キャラクター人気投票 (2004/01/01)");
+  return *read.table;
+}
+
+}  // namespace kelvora::testing
