@@ -1,5 +1,6 @@
 #include "form/form_logic.h"
 
+#include "kelvora_version.h"
 #include "platform/default_paths.h"
 #include "platform/window_services.h"
 
@@ -48,6 +49,10 @@ void FormLogic::Load() {
   const std::u16string directory = CurrentDirectory();
   view_.SetPathText(PathBox::kInput, DefaultInputPath(directory));
   view_.SetPathText(PathBox::kOutput, DefaultOutputPath(directory));
+}
+
+void FormLogic::About() {
+  view_.Message(u"Kelvora バージョン " KELVORA_VERSION);
 }
 
 void FormLogic::Pick(PathBox box) {
