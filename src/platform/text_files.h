@@ -66,6 +66,9 @@ class TextFiles {
     FileResult why;
     return CreateTextFile(path, why);
   }
+  // A run begins: the files read and closed before it (a table opened for its chart, an earlier
+  // run's logs) no longer count as read by it, so its table may replace them.
+  virtual void StartRun() {}
 };
 
 }  // namespace kelvora

@@ -407,6 +407,7 @@ class RunPass {
 
 RunOutcome Run(std::u16string_view inputPath, std::u16string_view outputPath,
                WindowServices& window, TextFiles& files, RunOptions options) {
+  files.StartRun();  // only what this run reads is kept from being replaced by its table
   return RunPass(inputPath, outputPath, window, files, options).Execute();
 }
 
