@@ -24,8 +24,9 @@ enum class LogError {
 };
 
 // How a log's lines are timed. kBytes times each line straight from its bytes as it is read and
-// keeps no line; kDecoded holds every line as decoded text until Transfar times it. Both give the
-// same times: the decoded way is the plain one, kept to check the fast one.
+// keeps no line (a line longer than 1 MiB is not even held whole: see LongLineTimer); kDecoded
+// holds every line as decoded text until Transfar times it. Both give the same times: the decoded
+// way is the plain one, kept to check the fast one.
 enum class LineScan { kBytes, kDecoded };
 
 class CRes {

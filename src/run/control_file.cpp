@@ -12,16 +12,36 @@ namespace {
 constexpr std::size_t kMaxCount = 32767;  // keys, characters and votes are signed 16-bit counts
 constexpr std::int64_t kHeaderLines = 3;
 
+// `hyphen` is where the first "-" of the vote is, or npos.
 template <class Char>
-VoteClass Classify(std::basic_string_view<Char> vote, const KeyIndex& keys) {
+VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen, const KeyIndex& keys) {
   if (vote.empty()) return {VoteKind::kEmpty};
-  const std::size_t hyphen = vote.find(Char('-'));
   if (hyphen == vote.npos) return {VoteKind::kNoHyphen};
   const std::int32_t log = keys.Find(vote.substr(0, hyphen));
   if (log < 0) return {VoteKind::kUnlisted};
   const std::optional<std::int16_t> post = ParsePostIndexOf(vote.substr(hyphen + 1));
   if (!post) return {VoteKind::kBadIndex, log};
   return {VoteKind::kListed, log, *post};
+}
+
+// Calls vote(piece, hyphen) with every piece before the last ", ", in order, and where its
+// first "-" is (or npos): ForEachVote and a search for the "-", in one pass over the line.
+template <class Char, class Visit>
+void ForEachVoteAndHyphen(std::basic_string_view<Char> line, Visit vote) {
+  const Char* start = line.data();
+  const Char* end = start + line.size();
+  const Char* hyphen = nullptr;
+  for (const Char* p = start; end - p >= 2; ++p) {
+    if (*p == Char('-')) {
+      if (hyphen == nullptr) hyphen = p;
+    } else if (*p == Char(',') && p[1] == Char(' ')) {
+      vote(std::basic_string_view<Char>(start, static_cast<std::size_t>(p - start)),
+           hyphen == nullptr ? std::basic_string_view<Char>::npos
+                             : static_cast<std::size_t>(hyphen - start));
+      start = ++p + 1;
+      hyphen = nullptr;
+    }
+  }
 }
 
 std::u16string TextOf(std::u16string_view text) {
@@ -104,14 +124,13 @@ class CharacterLines {
 
   template <class Char>
   void CutVotes(std::basic_string_view<Char> text, CharacterVotes& chara, std::int64_t line) {
-    ForEachVote(text, [&](std::basic_string_view<Char> vote) {
+    ForEachVoteAndHyphen(text, [&](std::basic_string_view<Char> vote, std::size_t hyphen) {
       ++chara.count;
       if (keepVotes_) {
         chara.texts.push_back(TextOf(vote));
         chara.textLines.push_back(line);
       }
-      if (!chara.listEnded) Take(Classify(vote, keys_), vote, chara, line);
-      return true;
+      if (!chara.listEnded) Take(Classify(vote, hyphen, keys_), vote, chara, line);
     });
   }
 
@@ -148,7 +167,7 @@ class CharacterLines {
 }  // namespace
 
 VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys) {
-  return Classify(vote, keys);
+  return Classify(vote, vote.find(u'-'), keys);
 }
 
 Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
