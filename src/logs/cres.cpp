@@ -58,9 +58,4 @@ void CRes::Transfar() {
   Lines.assign(1, std::u16string());
 }
 
-std::int32_t CRes::ReadTime(std::int16_t Number) const {
-  if (Number < 0 || Number >= LineNum) return kNoSuchPost;
-  return Times[Number];
-}
-
 }  // namespace kelvora

@@ -41,7 +41,10 @@ class CRes {
   void SetFileName(std::u16string_view Folder, std::u16string_view DKey);
   LogError ReadDatFile(TextFiles& files, LineScan scan = LineScan::kBytes);
   void Transfar();
-  std::int32_t ReadTime(std::int16_t Number) const;
+  std::int32_t ReadTime(std::int16_t Number) const {
+    if (Number < 0 || Number >= LineNum) return -2;  // past the end of the log
+    return Times[static_cast<std::size_t>(Number)];
+  }
   std::int16_t LineCount() const { return LineNum; }
   // Asks the processor to fetch a time that ReadTime will soon be asked for: votes jump between
   // logs at random, and fetching several at once hides the wait for memory.

@@ -1,6 +1,12 @@
 #include "run/control_file.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KELVORA_SSE2 1
+#endif
 
 #include "platform/cp932.h"
 #include "run/control_lines.h"
@@ -24,6 +30,49 @@ VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen, const 
   return {VoteKind::kListed, log, *post};
 }
 
+// The next ", " in [from, to), or null, and the first "-" before it in `hyphen` (or null).
+template <class Char>
+const Char* NextSeparator(const Char* from, const Char* to, const Char*& hyphen) {
+  hyphen = nullptr;
+  for (const Char* p = from; to - p >= 2; ++p) {
+    if (*p == Char('-')) {
+      if (hyphen == nullptr) hyphen = p;
+    } else if (*p == Char(',') && p[1] == Char(' ')) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+#if defined(KELVORA_SSE2)
+// The same on bytes, sixteen at a time: a poll's control file is a million votes.
+const char* NextSeparator(const char* from, const char* to, const char*& hyphen) {
+  hyphen = nullptr;
+  const __m128i commas = _mm_set1_epi8(',');
+  const __m128i spaces = _mm_set1_epi8(' ');
+  const __m128i hyphens = _mm_set1_epi8('-');
+  const char* p = from;
+  for (; to - p >= 17; p += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const unsigned separators = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(here, commas), _mm_cmpeq_epi8(next, spaces))));
+    unsigned hyphenMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, hyphens)));
+    if (separators != 0) {
+      const int at = std::countr_zero(separators);
+      hyphenMask &= (1u << at) - 1;  // only those before the separator
+      if (hyphen == nullptr && hyphenMask != 0) hyphen = p + std::countr_zero(hyphenMask);
+      return p + at;
+    }
+    if (hyphen == nullptr && hyphenMask != 0) hyphen = p + std::countr_zero(hyphenMask);
+  }
+  const char* firstHyphen = hyphen;
+  const char* found = NextSeparator<char>(p, to, hyphen);
+  if (firstHyphen != nullptr) hyphen = firstHyphen;
+  return found;
+}
+#endif
+
 // Calls vote(piece, hyphen) with every piece before the last ", ", in order, and where its
 // first "-" is (or npos): ForEachVote and a search for the "-", in one pass over the line.
 template <class Char, class Visit>
@@ -31,16 +80,11 @@ void ForEachVoteAndHyphen(std::basic_string_view<Char> line, Visit vote) {
   const Char* start = line.data();
   const Char* end = start + line.size();
   const Char* hyphen = nullptr;
-  for (const Char* p = start; end - p >= 2; ++p) {
-    if (*p == Char('-')) {
-      if (hyphen == nullptr) hyphen = p;
-    } else if (*p == Char(',') && p[1] == Char(' ')) {
-      vote(std::basic_string_view<Char>(start, static_cast<std::size_t>(p - start)),
-           hyphen == nullptr ? std::basic_string_view<Char>::npos
-                             : static_cast<std::size_t>(hyphen - start));
-      start = ++p + 1;
-      hyphen = nullptr;
-    }
+  while (const Char* separator = NextSeparator(start, end, hyphen)) {
+    vote(std::basic_string_view<Char>(start, static_cast<std::size_t>(separator - start)),
+         hyphen == nullptr ? std::basic_string_view<Char>::npos
+                           : static_cast<std::size_t>(hyphen - start));
+    start = separator + 2;
   }
 }
 

@@ -8,7 +8,13 @@ namespace {
 
 std::uint64_t Load(const char* bytes, std::size_t size) {
   std::uint64_t word = 0;
-  std::memcpy(&word, bytes, std::min<std::size_t>(size, 8));
+  if (size >= 8) {
+    std::memcpy(&word, bytes, 8);  // a fixed size: one load, no call
+    return word;
+  }
+  for (std::size_t k = 0; k < size; ++k) {
+    word |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[k])) << (8 * k);
+  }
   return word;
 }
 
