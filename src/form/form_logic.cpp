@@ -63,12 +63,12 @@ void FormLogic::Pick(PathBox box) {
   view_.SetPathText(box, *file);
 }
 
-RunOutcome FormLogic::Execute() {
+RunResult FormLogic::Execute(RunOptions options) {
   const std::u16string input = view_.PathText(PathBox::kInput);
   const std::u16string output = view_.PathText(PathBox::kOutput);
   ViewServices services(view_);
   BusyScope busy(view_);
-  return Run(input, output, services, files_);
+  return Run(input, output, services, files_, options);
 }
 
 void FormLogic::Exit() {

@@ -34,7 +34,8 @@ class FormLogic {
 
   void Load();
   void Pick(PathBox box);
-  RunOutcome Execute();
+  // The run's result, for what the window shows of it afterwards (its chart, its check).
+  RunResult Execute(RunOptions options = {});
   void About();  // the program's name and version in a message box
   void Exit();
 

@@ -149,9 +149,9 @@ void Form1::SetBusy(bool busy) {
 }
 
 void Form1::CommandExecute_Click() {
-  if (logic_.Execute() != RunOutcome::kFinished) return;
-  std::u16string message;
-  lastRun_ = TableOfRun(PathText(PathBox::kInput), PathText(PathBox::kOutput), files_, message);
+  const RunResult run = logic_.Execute();
+  if (run.outcome != RunOutcome::kFinished) return;
+  lastRun_ = TableOfRun(run);
   lastRunTable_ = TextOutput->text();
 }
 
