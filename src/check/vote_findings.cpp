@@ -1,0 +1,129 @@
+#include <map>
+
+#include "chara/decimal_text.h"
+#include "check/check_context.h"
+
+namespace kelvora::check {
+namespace {
+
+std::u16string Quoted(std::u16string_view text) {
+  return u"「" + std::u16string(text) + u"」";
+}
+
+std::u16string RowText(std::optional<int> row) {
+  return row ? ToDecimal(*row) + u":00 の行から" : std::u16string(u"どの行にも入りません");
+}
+
+std::u16string NoTimeNote(const std::u16string* field) {
+  constexpr std::u16string_view kCounted = u"。0:00 から数えます";
+  if (field && (field->find(u"削除") != field->npos || field->find(u"あぼーん") != field->npos)) {
+    return u"削除された書き込み" + std::u16string(kCounted);
+  }
+  if (field) {
+    const std::u16string_view clock = FindClock(*field);
+    if (!clock.empty())
+      return Quoted(clock) + u"が時刻として読まれていません" + std::u16string(kCounted);
+  }
+  return u"時刻がありません" + std::u16string(kCounted);
+}
+
+// The finding about a counted vote's clock, when there is one: the tally's reading of the clock
+// differs from a person's, rounding moved it, or it is past the deadline.
+std::optional<std::pair<Kind, std::u16string>> ClockFault(const VoteView& view) {
+  const std::int32_t time = view.vote->time;
+  const std::u16string read = u"（読んだ時刻 " + TimeText(time) + u"）";
+  if (!view.field) {
+    if (FirstRow(time)) return std::nullopt;
+    return std::pair(Kind::kPastDeadline, u"23:00:59 より後" + read + u": どの行にも入りません");
+  }
+  const std::u16string_view text = TallyClockText(*view.field);
+  const std::optional<Clock> clock = ParseClock(text);
+  if (!clock) {
+    std::u16string note = Quoted(text) + u"を時刻として読みました" + read;
+    const std::u16string_view person = FindClock(*view.field);
+    if (!person.empty()) note += u"。書き込みの時刻は" + Quoted(person) + u"と見られます";
+    return std::pair(Kind::kClockForm, note);
+  }
+  if (clock->hours > 23 || clock->minutes > 59 || clock->seconds > 59) {
+    return std::pair(Kind::kClockForm, Quoted(text) + u"は一日の時刻の範囲を超えています" + read);
+  }
+  if (clock->fraction) {
+    const std::int32_t whole = clock->hours * 3600 + clock->minutes * 60 + clock->seconds;
+    if (FirstRow(whole) != FirstRow(time)) {
+      return std::pair(Kind::kRounding, u"秒の端数を丸めて " + TimeText(time) + u"（端数を除けば " +
+                                            RowText(FirstRow(whole)) + u"）: " +
+                                            RowText(FirstRow(time)));
+    }
+  }
+  if (!FirstRow(time)) {
+    return std::pair(Kind::kPastDeadline, u"23:00:59 より後" + read + u": どの行にも入りません");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& pollDate,
+                    std::vector<Placed>& out) {
+  const CheckedCharacter* chara = nullptr;
+  std::int64_t listEnd = 0;  // the line of the current character's empty vote
+  auto add = [&](const VoteView& view, Kind kind, std::u16string note) {
+    out.push_back({context.About(view, kind, std::move(note)), view.order});
+  };
+  for (const VoteView& view : context.votes()) {
+    if (view.chara != chara) chara = view.chara, listEnd = 0;
+    const CheckedVote& vote = *view.vote;
+    switch (vote.state) {
+      case VoteState::kUnlistedKey:
+        add(view, Kind::kUnlistedKey, u"キーがキー行にありません。数えません");
+        break;
+      case VoteState::kPastEnd: {
+        std::u16string note = u"番号がログの外です";
+        if (vote.log >= 0 && static_cast<std::size_t>(vote.log) < context.poll().logLines.size()) {
+          const std::int32_t lines = context.poll().logLines[vote.log];
+          note = u"ログは " + ToDecimal(lines) + u" 行です（番号は 0 から " + ToDecimal(lines - 1) +
+                 u"）";
+        }
+        add(view, Kind::kPastEnd, note + u"。0:00 から数えます");
+        break;
+      }
+      case VoteState::kNoTime:
+        add(view, Kind::kNoTime, NoTimeNote(view.field));
+        break;
+      case VoteState::kListEnd:
+        listEnd = vote.line;
+        break;
+      case VoteState::kNeverRead:
+        add(view, Kind::kNeverRead,
+            (listEnd ? ToDecimal(listEnd) + u" 行目の" : std::u16string()) +
+                u"空の票でこのキャラクターの票は終わっています。数えません");
+        break;
+      case VoteState::kTimed: {
+        if (auto fault = ClockFault(view)) add(view, fault->first, std::move(fault->second));
+        if (!view.field || !pollDate) break;
+        const std::optional<PostDate> date = LeadingDate(*view.field);
+        if (date && *date != *pollDate) {
+          add(view, Kind::kDate,
+              u"投票日 " + DateText(*pollDate) + u" ではなく " + DateText(*date));
+        }
+        break;
+      }
+    }
+  }
+}
+
+std::optional<PostDate> MostCommonDate(const CheckContext& context) {
+  std::map<PostDate, std::size_t> counts;
+  for (const VoteView& view : context.votes()) {
+    if (view.vote->state != VoteState::kTimed || !view.field) continue;
+    if (const std::optional<PostDate> date = LeadingDate(*view.field)) ++counts[*date];
+  }
+  std::optional<PostDate> best;
+  std::size_t bestCount = 0;
+  for (const auto& [date, count] : counts) {
+    if (count > bestCount) best = date, bestCount = count;
+  }
+  return best;
+}
+
+}  // namespace kelvora::check
