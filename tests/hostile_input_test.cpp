@@ -41,7 +41,7 @@ TEST_P(HostileInputTest, GivesTheDefinedAnswer) {
   files.Put(u"/p/logs/1.dat", GetParam().log());
   files.Put(u"/p/goutput.txt", "OLD");
   RecordingWindow window;
-  ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files),
+  ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files).outcome,
             GetParam().outcome);
   const std::string table = files.Get(u"/p/goutput.txt").value();
   if (GetParam().outcome == RunOutcome::kFinished) {

@@ -66,7 +66,7 @@ struct Poll {
     files.Put(U("/poll/logs/" + key + ".dat"), File(lines));
     return *this;
   }
-  RunOutcome Run() { return kelvora::Run(kInput, kOutput, window, files); }
+  RunOutcome Run() { return kelvora::Run(kInput, kOutput, window, files).outcome; }
   std::string Table() const { return files.Get(kOutput).value_or("<no table>"); }
 };
 
@@ -170,10 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/poll/logs", "t", "1", "■キャラクター春野", "1- 001\t, ", ""},
                   {{"1", kLog}},
                   {{"春野", Steps({{3, 1}})}}},
-        TableCase{"NonAsciiKeysAndVotes",
-                  {"/poll/logs", "t", "スレ1 1", "■キャラクター春野", "スレ1-1, 1-0, ", "1-1, ", ""},
-                  {{"1", kLog}, {"スレ1", {Post(9, 0, 0), Post(10, 0, 0)}}},
-                  {{"春野", Steps({{1, 1}, {3, 2}, {10, 3}})}}},
+        TableCase{
+            "NonAsciiKeysAndVotes",
+            {"/poll/logs", "t", "スレ1 1", "■キャラクター春野", "スレ1-1, 1-0, ", "1-1, ", ""},
+            {{"1", kLog}, {"スレ1", {Post(9, 0, 0), Post(10, 0, 0)}}},
+            {{"春野", Steps({{1, 1}, {3, 2}, {10, 3}})}}},
         TableCase{"FolderWithBackslashes",
                   {"\\poll\\logs\\", "t", "1", "■キャラクター春野", "1-0, ", ""},
                   {{"1", kLog}},
@@ -336,7 +337,7 @@ TEST(Run, SameFileStopsBeforeTheQuestion) {
   MemoryTextFiles files;
   RecordingWindow window;
   files.Put(kInput, File(kGood));
-  EXPECT_EQ(kelvora::Run(kInput, kInput, window, files), RunOutcome::kStopped);
+  EXPECT_EQ(kelvora::Run(kInput, kInput, window, files).outcome, RunOutcome::kStopped);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0],
             u"Input file と Output file が同じファイルです\nファイル: /poll/graphbase.txt");

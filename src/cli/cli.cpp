@@ -68,7 +68,7 @@ int RunCli(const std::vector<std::string>& args, CliContext& context) {
                            : context.interactive ? OverwriteAnswer::kAsk
                                                  : OverwriteAnswer::kNo;
   TerminalServices terminal(context.in, context.out, context.err, answer);
-  switch (Run(input, output, terminal, context.files)) {
+  switch (Run(input, output, terminal, context.files).outcome) {
     case RunOutcome::kFinished:
       return kExitFinished;
     case RunOutcome::kDeclined:

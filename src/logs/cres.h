@@ -41,6 +41,7 @@ class CRes {
   LogError ReadDatFile(TextFiles& files, LineScan scan = LineScan::kBytes);
   void Transfar();
   std::int32_t ReadTime(std::int16_t Number) const;
+  std::int16_t LineCount() const { return LineNum; }
   // Asks the processor to fetch a time that ReadTime will soon be asked for: votes jump between
   // logs at random, and fetching several at once hides the wait for memory.
   void PrefetchTime(std::int16_t Number) const {

@@ -77,6 +77,22 @@ class RunPass {
           TextFiles& files, RunOptions options)
       : input_(input), output_(output), window_(window), files_(files), options_(options) {}
 
+  void Fill(RunResult& result) const {
+    result.folder = folder_;
+    result.title = title_;
+    result.keys = Keys;
+    for (const CRes& log : Logs) {
+      result.logPaths.push_back(log.FileName);
+      result.logLines.push_back(log.LineCount());
+    }
+    for (std::size_t i = 0; i < Charas.size(); ++i) {
+      CharacterResult& chara = result.characters.emplace_back();
+      chara.name = Charas[i].Name;
+      chara.line = charaLines_[i];
+      for (std::int16_t h = 0; h < 24; ++h) chara.tallies[h] = Charas[i].ReadTV(h);
+    }
+  }
+
   RunOutcome Execute() {
     window_.ClearStatus();
     if (!files_.FileExists(input_)) return Stop(std::u16string(messages::kInputMissing));
@@ -213,6 +229,7 @@ class RunPass {
     CChara& chara = Charas.emplace_back();
     chara.Init();
     chara.Name = name;
+    charaLines_.push_back(lineNumber_);
     voteLines_.emplace_back();
     voteErrors_.emplace_back();
     pending_.emplace_back();
@@ -380,6 +397,7 @@ class RunPass {
   std::vector<std::u16string> Keys;
   // Deques, so that a character handed to a worker stays in place while more are added.
   std::deque<CChara> Charas;
+  std::vector<std::int64_t> charaLines_;
   std::deque<VoteLines> voteLines_;                       // per character
   std::deque<std::optional<std::u16string>> voteErrors_;  // per character: its first bad vote
   std::deque<PendingVotes> pending_;                      // per character, until it is matched
@@ -395,9 +413,13 @@ class RunPass {
 
 }  // namespace
 
-RunOutcome Run(std::u16string_view inputPath, std::u16string_view outputPath,
-               WindowServices& window, TextFiles& files, RunOptions options) {
-  return RunPass(inputPath, outputPath, window, files, options).Execute();
+RunResult Run(std::u16string_view inputPath, std::u16string_view outputPath, WindowServices& window,
+              TextFiles& files, RunOptions options) {
+  RunPass pass(inputPath, outputPath, window, files, options);
+  RunResult result;
+  result.outcome = pass.Execute();
+  pass.Fill(result);
+  return result;
 }
 
 }  // namespace kelvora

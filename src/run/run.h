@@ -17,20 +17,17 @@
 #include "logs/cres.h"
 #include "platform/text_files.h"
 #include "platform/window_services.h"
+#include "run/run_result.h"
 
 namespace kelvora {
 
-enum class RunOutcome {
-  kFinished,  // the table is written and the status lines are shown
-  kStopped,   // a message said why; nothing was written
-  kDeclined,  // the user chose not to replace the existing table
-};
-
 struct RunOptions {
   LineScan scan = LineScan::kBytes;  // how thread-log lines are timed; both give the same table
+  bool keepVotes = false;  // also give every vote's text and fate in the result (memory per vote)
+  int threads = 0;         // at most this many threads; 0: as many as the CPUs the process may use
 };
 
-RunOutcome Run(std::u16string_view inputPath, std::u16string_view outputPath,
-               WindowServices& window, TextFiles& files, RunOptions options = {});
+RunResult Run(std::u16string_view inputPath, std::u16string_view outputPath, WindowServices& window,
+              TextFiles& files, RunOptions options = {});
 
 }  // namespace kelvora
