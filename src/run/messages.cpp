@@ -89,6 +89,10 @@ std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u1
                u"\nキャラクター: ", name, u"\n投票: ", Quoted(vote)});
 }
 
+std::u16string OutOfMemory(std::u16string_view path) {
+  return Join({u"メモリが足りないため実行できません", FileLine(path)});
+}
+
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key) {
   std::u16string_view what = error == LogError::kMissing ? u"スレッドログが存在しません"
                              : error == LogError::kCannotOpen ? u"スレッドログを開けません"
