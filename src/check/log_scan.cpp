@@ -46,7 +46,7 @@ LogScan ScanLog(std::u16string_view path, const std::unordered_set<std::int32_t>
 std::vector<LogScan> ScanLogs(const PollRecord& poll, TextFiles& files) {
   const std::vector<std::unordered_set<std::int32_t>> wanted = VotedPosts(poll);
   std::vector<LogScan> scans(poll.keys.size());
-  ParallelFor(scans.size(), [&](std::size_t i) {
+  ParallelFor(scans.size(), UsableCpus(), [&](std::size_t i) {
     if (i < poll.logPaths.size()) scans[i] = ScanLog(poll.logPaths[i], wanted[i], files);
   });
   return scans;
