@@ -140,7 +140,9 @@ void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
   for (std::size_t i = 0; i < context.scans().size() && i < poll.keys.size(); ++i) {
     const LogScan& scan = context.scans()[i];
     if (!seen.insert(poll.keys[i]).second) continue;
-    if (!scan.read || scan.lines == 0 || scan.dated * 2 >= scan.lines) continue;
+    // Deleted posts have no date in any format: only the others tell.
+    const std::int32_t live = scan.lines - scan.deleted;
+    if (!scan.read || live == 0 || scan.dated * 2 >= live) continue;
     Finding finding;
     finding.kind = Kind::kForeignLog;
     finding.line = kKeyLine;
@@ -148,7 +150,7 @@ void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
     finding.note = (i < poll.logPaths.size() ? poll.logPaths[i] + u": " : u"") +
                    u"3 番目の欄に日付がある行は " + ToDecimal(scan.lines) + u" 行中 " +
                    ToDecimal(scan.dated) + u" 行です";
-    if (scan.datedFourth * 2 >= scan.lines) {
+    if (scan.datedFourth * 2 >= live) {
       finding.note += u"。4 番目の欄に日付があり、別の掲示板の形式のログのようです";
     }
     out.push_back({std::move(finding), 0});

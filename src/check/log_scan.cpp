@@ -23,6 +23,10 @@ std::vector<std::unordered_set<std::int32_t>> VotedPosts(const PollRecord& poll)
   return wanted;
 }
 
+bool IsDeleted(std::u16string_view field) {
+  return field.find(u"削除") != field.npos || field.find(u"あぼーん") != field.npos;
+}
+
 LogScan ScanLog(std::u16string_view path, const std::unordered_set<std::int32_t>& wanted,
                 TextFiles& files) {
   LogScan scan;
@@ -31,7 +35,11 @@ LogScan ScanLog(std::u16string_view path, const std::unordered_set<std::int32_t>
   while (!reader->AtEndOfStream()) {
     const std::string_view line = reader->ReadLineBytes();
     const std::optional<std::string_view> third = ThirdField(line);
-    if (third && BeginsWithDate(*third)) ++scan.dated;
+    if (third && BeginsWithDate(*third)) {
+      ++scan.dated;
+    } else if (third && IsDeleted(DecodeCp932(*third))) {
+      ++scan.deleted;
+    }
     const std::optional<std::string_view> fourth = FourthField(line);
     if (fourth && BeginsWithDate(*fourth)) ++scan.datedFourth;
     if (third && wanted.contains(scan.lines)) scan.fields.emplace(scan.lines, DecodeCp932(*third));

@@ -16,10 +16,11 @@
 namespace kelvora::check {
 
 struct LogScan {
-  bool read = false;             // the log could be opened and read to its end
-  std::int32_t lines = 0;        // lines read
-  std::int32_t dated = 0;        // lines whose third field begins with a date
-  std::int32_t datedFourth = 0;  // lines whose fourth field does
+  bool read = false;         // the log could be opened and read to its end
+  std::int32_t lines = 0;    // lines read
+  std::int32_t dated = 0;    // lines whose third field begins with a date
+  std::int32_t deleted = 0;  // lines of deleted posts (削除, あぼーん), which have no date
+  std::int32_t datedFourth = 0;                             // lines whose fourth field does
   std::unordered_map<std::int32_t, std::u16string> fields;  // voted post -> its third field
 };
 

@@ -1,0 +1,88 @@
+#include "cli/check_output.h"
+
+#include <ostream>
+
+#include "check/check_run.h"
+#include "check/report.h"
+#include "platform/utf8.h"
+
+namespace kelvora {
+namespace {
+
+// Writes one table to its file, or to stdout for "-".
+bool WriteTable(const check::Table& table, std::u16string_view path, std::u16string_view what,
+                std::u16string_view input, std::u16string_view output, CliContext& context) {
+  if (path == u"-") {
+    context.out << check::Utf8Tsv(table);
+    return true;
+  }
+  // Writing over the control file or the table would lose them.
+  const bool clobbers = context.files.SameFile(path, input) || context.files.SameFile(path, output);
+  std::unique_ptr<TextWriter> writer = clobbers ? nullptr : context.files.CreateTextFile(path);
+  if (writer) {
+    check::WriteTsv(table, *writer);
+    if (writer->Commit()) return true;
+  }
+  context.err << ToUtf8(std::u16string(what) +
+                        (clobbers ? u"を Input file か Output file に書くことはできません"
+                                  : u"を書き込めません") +
+                        u"\nファイル: " + std::u16string(path))
+              << '\n';
+  return false;
+}
+
+}  // namespace
+
+bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, CheckRequest& request,
+                     bool& taken, std::string& problem) {
+  taken = false;
+  const std::string& arg = args[i];
+  const std::size_t equals = arg.find('=');
+  const std::string name = arg.substr(0, equals);
+  if (name != "--report" && name != "--votes" && name != "--poll-date") return true;
+  taken = true;
+  std::string value;
+  if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else if (i + 1 < args.size()) {
+    value = args[++i];
+  } else {
+    problem = name + " needs a value";
+    return false;
+  }
+  if (value.empty()) {
+    problem = name + " needs a value";
+    return false;
+  }
+  request.asked = true;
+  if (name == "--poll-date") {
+    request.pollDate = check::ParseDate(FromUtf8(value));
+    if (!request.pollDate) problem = "--poll-date takes YYYY/MM/DD: " + value;
+  } else {
+    (name == "--report" ? request.report : request.votes) = FromUtf8(value);
+    if (request.report == u"-" && request.votes == u"-") {
+      problem = "--report and --votes cannot both write to stdout";
+    }
+  }
+  return problem.empty();
+}
+
+bool WriteCheck(const RunResult& run, const CheckRequest& request, std::u16string_view input,
+                std::u16string_view output, CliContext& context) {
+  const check::PollCheck poll = check::CheckRun(run, context.files, {request.pollDate});
+  bool written = true;
+  if (request.report) {
+    written &= WriteTable(check::FindingTable(poll.result.findings), *request.report, u"検票の表",
+                          input, output, context);
+  }
+  if (request.votes) {
+    written &= WriteTable(check::VoteTable(poll.record, poll.scans), *request.votes, u"票の一覧",
+                          input, output, context);
+  }
+  for (const std::u16string& line : check::SummaryLines(poll.result)) {
+    context.err << ToUtf8(line) << '\n';
+  }
+  return written;
+}
+
+}  // namespace kelvora
