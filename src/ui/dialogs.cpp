@@ -24,6 +24,14 @@ std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& start
   return file;
 }
 
+std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& startFile,
+                                           const QStringList& filters) {
+  QString file = QFileDialog::getSaveFileName(parent, QString(), startFile,
+                                              filters.join(QStringLiteral(";;")));
+  if (file.isEmpty()) return std::nullopt;
+  return file;
+}
+
 void QtDialogs::Message(QWidget* parent, const QString& text) {
   ShowBox(parent, text, QMessageBox::Ok);
 }

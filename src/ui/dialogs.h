@@ -1,8 +1,8 @@
 #pragma once
 
 // The modal boxes the window shows, behind one small interface so that tests can answer them
-// without blocking. QtDialogs is the real thing: the platform's open-file dialog (native where
-// there is one) and message boxes titled "Kelvora" without an icon.
+// without blocking. QtDialogs is the real thing: the platform's open-file and save-file dialogs
+// (native where there are) and message boxes titled "Kelvora" without an icon.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,10 @@ class Dialogs {
   virtual std::optional<QString> OpenFile(QWidget* parent, const QString& startFile,
                                           const QStringList& filters,
                                           const QString& selectedFilter) = 0;
+  // The path to write to, or nothing when the dialog was cancelled; the dialog itself asks
+  // before an existing file is chosen.
+  virtual std::optional<QString> SaveFile(QWidget* parent, const QString& startFile,
+                                          const QStringList& filters) = 0;
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // True for OK; false for Cancel or a closed box.
   virtual bool Question(QWidget* parent, const QString& text) = 0;
@@ -30,6 +34,8 @@ class QtDialogs : public Dialogs {
   std::optional<QString> OpenFile(QWidget* parent, const QString& startFile,
                                   const QStringList& filters,
                                   const QString& selectedFilter) override;
+  std::optional<QString> SaveFile(QWidget* parent, const QString& startFile,
+                                  const QStringList& filters) override;
   void Message(QWidget* parent, const QString& text) override;
   bool Question(QWidget* parent, const QString& text) override;
 };

@@ -4,10 +4,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 
+#include "check/check_run.h"
 #include "platform/default_paths.h"
 #include "run/run.h"
+#include "ui/check_window.h"
 #include "ui/dialogs.h"
 #include "ui/form_services.h"
 #include "ui/qt_text.h"
@@ -60,6 +63,7 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
   Line1->setGeometry(line.left(), line.top() - 1, line.width(), 3);
   Picture1->setGeometry(Twips(120, 2280, 4455, 2175));
   setFixedSize(Twips(0, 0, 4665, 4575).size());
+  AddMenuBar();
 
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -67,6 +71,28 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
   connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
 
   Form_Load();
+}
+
+// The menu bar goes above the client area: the controls move into a client widget below it,
+// keeping their geometry, and the window grows by the bar's height.
+void Form1::AddMenuBar() {
+  MenuBar1 = Named(new QMenuBar(this), "MenuBar1");
+  QMenu* view = MenuBar1->addMenu(QStringLiteral("表示(&V)"));
+  MenuCheck = view->addAction(QStringLiteral("検票(&K)…"), this, &Form1::MenuCheck_Click);
+  MenuCheck->setObjectName(QStringLiteral("MenuCheck"));
+  MenuCheck->setEnabled(false);  // until a run has finished
+
+  QWidget* client = Named(new QWidget(this), "ClientArea");
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child == MenuBar1 || child == client) continue;
+    child->setParent(client);
+    child->show();
+  }
+  const QSize area = size();
+  const int bar = MenuBar1->sizeHint().height();
+  MenuBar1->setGeometry(0, 0, area.width(), bar);
+  client->setGeometry(0, bar, area.width(), area.height());
+  setFixedSize(area.width(), area.height() + bar);
 }
 
 QRect Form1::Twips(int left, int top, int width, int height) const {
@@ -103,8 +129,31 @@ void Form1::PickFile(QLineEdit* box) {
 void Form1::CommandExecute_Click() {
   FormServices services(this, Picture1, dialogs_);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Run(TextInput->text().toStdU16String(), TextOutput->text().toStdU16String(), services, files_);
+  RunOptions options;
+  options.keepVotes = true;  // the check needs every vote's result
+  const RunResult result = Run(TextInput->text().toStdU16String(),
+                               TextOutput->text().toStdU16String(), services, files_, options);
+  ShowCheck(result);
   QApplication::restoreOverrideCursor();
+}
+
+void Form1::ShowCheck(const RunResult& result) {
+  const bool finished = result.outcome == RunOutcome::kFinished;
+  findings_ =
+      finished ? check::CheckRun(result, files_).result.findings : std::vector<check::Finding>();
+  MenuCheck->setEnabled(finished);
+  if (!findings_.empty()) {
+    Picture1->Print(QStringLiteral("確認が必要な票: %1 (表示 → 検票)").arg(findings_.size()));
+  }
+  if (checkWindow_) checkWindow_->SetFindings(findings_);
+}
+
+void Form1::MenuCheck_Click() {
+  if (!checkWindow_) checkWindow_ = new CheckWindow(dialogs_, files_, this);
+  checkWindow_->SetFindings(findings_);
+  checkWindow_->show();
+  checkWindow_->raise();
+  checkWindow_->activateWindow();
 }
 
 void Form1::Command3_Click() {
