@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "check/report.h"
 #include "platform/text_files.h"
@@ -28,6 +30,7 @@ constexpr int kPostColumn = 5;
 QStandardItem* Cell(const std::u16string& text, int column) {
   auto* item = new QStandardItem(ToQString(text));
   item->setEditable(false);
+  item->setToolTip(item->text());  // the long cells (3番目の欄, 説明) are cut at the column's edge
   if (column == kLineColumn || column == kPostColumn) {
     bool number = false;
     const qlonglong value = item->text().toLongLong(&number);
@@ -44,7 +47,8 @@ CheckWindow::CheckWindow(Dialogs& dialogs, TextFiles& files, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), files_(files) {
   setObjectName(QStringLiteral("CheckWindow"));
   setWindowTitle(QStringLiteral("検票"));
-  resize(960, 480);
+  const QRect screen = this->screen()->availableGeometry();
+  resize(std::min(1120, screen.width()), std::min(520, screen.height()));
 
   KindFilter = new QComboBox(this);
   KindFilter->setObjectName(QStringLiteral("KindFilter"));
@@ -67,9 +71,11 @@ CheckWindow::CheckWindow(Dialogs& dialogs, TextFiles& files, QWidget* parent)
   FindingList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // as listed
   FindingList->setSortingEnabled(true);
   FindingList->setWordWrap(false);
+  FindingList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  auto* buttons = new QDialogButtonBox(this);
   SaveButton = buttons->addButton(QStringLiteral("保存(&S)…"), QDialogButtonBox::ActionRole);
+  buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
   SaveButton->setObjectName(QStringLiteral("SaveButton"));
 
   auto* top = new QHBoxLayout;
