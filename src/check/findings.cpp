@@ -4,6 +4,7 @@
 
 #include "chara/decimal_text.h"
 #include "check/check_context.h"
+#include "check/join.h"
 
 namespace kelvora::check {
 
@@ -32,8 +33,8 @@ std::optional<int> FirstRow(std::int32_t time) {
 }
 
 std::u16string TimeText(std::int32_t time) {
-  auto two = [](std::int32_t v) { return (v < 10 ? u"0" : u"") + ToDecimal(v); };
-  return ToDecimal(time / 3600) + u":" + two(time / 60 % 60) + u":" + two(time % 60);
+  auto two = [](std::int32_t v) { return Join({v < 10 ? u"0" : u"", ToDecimal(v)}); };
+  return Join({ToDecimal(time / 3600), u":", two(time / 60 % 60), u":", two(time % 60)});
 }
 
 CheckContext::CheckContext(const PollRecord& poll, const std::vector<LogScan>& scans)

@@ -4,6 +4,7 @@
 
 #include "chara/decimal_text.h"
 #include "check/check_context.h"
+#include "check/join.h"
 
 namespace kelvora::check {
 namespace {
@@ -25,7 +26,7 @@ std::u16string PerCharacter(const std::vector<const VoteView*>& votes) {
   std::u16string text;
   for (const auto& [chara, count] : counts) {
     if (!text.empty()) text += u", ";
-    text += chara->name + u" " + ToDecimal(count);
+    text += Join({chara->name, u" ", ToDecimal(count)});
   }
   return text;
 }
@@ -38,7 +39,7 @@ std::u16string LineList(const std::vector<const VoteView*>& votes) {
     if (!text.empty()) text += u", ";
     text += ToDecimal(last = view->vote->line);
   }
-  return text + u" 行目";
+  return Join({text, u" 行目"});
 }
 
 bool OneCharacter(const std::vector<const VoteView*>& votes) {
@@ -57,12 +58,11 @@ void SamePosts(const CheckContext& context, std::vector<Placed>& out) {
   }
   for (const auto& [post, votes] : posts) {
     if (votes.size() < 2) continue;
-    const std::u16string times = ToDecimal(std::ssize(votes)) + u" 回";
     const std::u16string note =
         OneCharacter(votes)
-            ? u"同じ書き込みを同じキャラクターに " + times + u"数えています（" + LineList(votes) +
-                  u"）"
-            : u"同じ書き込みを複数のキャラクターに数えています: " + PerCharacter(votes);
+            ? Join({u"同じ書き込みを同じキャラクターに ", ToDecimal(std::ssize(votes)),
+                    u" 回数えています（", LineList(votes), u"）"})
+            : Join({u"同じ書き込みを複数のキャラクターに数えています: ", PerCharacter(votes)});
     for (const VoteView* view : votes) {
       out.push_back({context.About(*view, Kind::kSamePost, note), view->order});
     }
@@ -83,9 +83,9 @@ void SameIds(const CheckContext& context, std::vector<Placed>& out) {
     for (const VoteView* view : votes) posts.emplace(view->vote->log, view->vote->post);
     if (posts.size() < 2) continue;  // one post listed twice is 重複, not a second vote
     const auto& [date, id] = dateAndId;
-    const std::u16string note = u"ID:" + id + (date.empty() ? u"" : u"（" + date + u"）") +
-                                u" の書き込み " + ToDecimal(std::ssize(posts)) + u" 件が票です: " +
-                                PerCharacter(votes);
+    const std::u16string note = Join(
+        {u"ID:", id, date.empty() ? u"" : u"（", date, date.empty() ? u"" : u"）", u" の書き込み ",
+         ToDecimal(std::ssize(posts)), u" 件が票です: ", PerCharacter(votes)});
     for (const VoteView* view : votes) {
       out.push_back({context.About(*view, Kind::kSameId, note), view->order});
     }
@@ -100,15 +100,15 @@ void SameNames(const CheckContext& context, std::vector<Placed>& out) {
     if (charas.size() < 2) continue;
     std::u16string lines;
     for (const CheckedCharacter* chara : charas) {
-      lines += (lines.empty() ? u"" : u", ") + ToDecimal(chara->line);
+      lines += Join({lines.empty() ? u"" : u", ", ToDecimal(chara->line)});
     }
     for (const CheckedCharacter* chara : charas) {
       Finding finding;
       finding.kind = Kind::kSameName;
       finding.character = name;
       finding.line = chara->line;
-      finding.note = u"同じ名前のキャラクターが " + ToDecimal(std::ssize(charas)) +
-                     u" つあります（" + lines + u" 行目）。表では別の列になります";
+      finding.note = Join({u"同じ名前のキャラクターが ", ToDecimal(std::ssize(charas)),
+                           u" つあります（", lines, u" 行目）。表では別の列になります"});
       out.push_back({std::move(finding), 0});
     }
   }
@@ -125,9 +125,9 @@ void SameKeys(const CheckContext& context, std::vector<Placed>& out) {
       finding.kind = Kind::kSameKey;
       finding.line = kKeyLine;
       finding.key = keys[j];
-      finding.note = u"キー行の " + ToDecimal(static_cast<std::int64_t>(j + 1)) + u" 番目は " +
-                     ToDecimal(static_cast<std::int64_t>(i + 1)) +
-                     u" 番目と同じキーです。票は最初のものだけで数えます";
+      finding.note = Join({u"キー行の ", ToDecimal(static_cast<std::int64_t>(j + 1)), u" 番目は ",
+                           ToDecimal(static_cast<std::int64_t>(i + 1)),
+                           u" 番目と同じキーです。票は最初のものだけで数えます"});
       out.push_back({std::move(finding), 0});
       break;
     }
@@ -147,9 +147,9 @@ void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
     finding.kind = Kind::kForeignLog;
     finding.line = kKeyLine;
     finding.key = poll.keys[i];
-    finding.note = (i < poll.logPaths.size() ? poll.logPaths[i] + u": " : u"") +
-                   u"3 番目の欄に日付がある行は " + ToDecimal(scan.lines) + u" 行中 " +
-                   ToDecimal(scan.dated) + u" 行です";
+    const std::u16string_view path = i < poll.logPaths.size() ? poll.logPaths[i] : u"";
+    finding.note = Join({path, path.empty() ? u"" : u": ", u"3 番目の欄に日付がある行は ",
+                         ToDecimal(scan.lines), u" 行中 ", ToDecimal(scan.dated), u" 行です"});
     if (scan.datedFourth * 2 >= live) {
       finding.note += u"。4 番目の欄に日付があり、別の掲示板の形式のログのようです";
     }

@@ -1,6 +1,7 @@
 #include "check/post_fields.h"
 
 #include "chara/decimal_text.h"
+#include "check/join.h"
 
 namespace kelvora::check {
 namespace {
@@ -88,9 +89,8 @@ std::optional<std::basic_string_view<Char>> Field(std::basic_string_view<Char> l
 }  // namespace
 
 std::u16string DateText(const PostDate& date) {
-  auto two = [](int v) { return (v < 10 ? u"0" : u"") + ToDecimal(static_cast<std::int32_t>(v)); };
-  return ToDecimal(static_cast<std::int32_t>(date.year)) + u"/" + two(date.month) + u"/" +
-         two(date.day);
+  auto two = [](int v) { return Join({v < 10 ? u"0" : u"", ToDecimal(v)}); };
+  return Join({ToDecimal(date.year), u"/", two(date.month), u"/", two(date.day)});
 }
 
 std::optional<PostDate> ParseDate(std::u16string_view text) {

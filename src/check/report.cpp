@@ -2,6 +2,7 @@
 
 #include "chara/decimal_text.h"
 #include "check/check_context.h"
+#include "check/join.h"
 #include "platform/utf8.h"
 
 namespace kelvora::check {
@@ -82,14 +83,14 @@ std::size_t CountOf(const std::vector<Finding>& findings, Kind kind) {
 
 std::vector<std::u16string> SummaryLines(const CheckResult& result) {
   std::vector<std::u16string> lines;
-  lines.push_back(u"投票日: " + (result.pollDate ? DateText(*result.pollDate) : u"不明"));
+  lines.push_back(Join({u"投票日: ", result.pollDate ? DateText(*result.pollDate) : u"不明"}));
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    lines.push_back(std::u16string(KindName(kind)) + u": " +
-                    ToDecimal(static_cast<std::int64_t>(CountOf(result.findings, kind))));
+    lines.push_back(Join({KindName(kind), u": ",
+                          ToDecimal(static_cast<std::int64_t>(CountOf(result.findings, kind)))}));
   }
-  lines.push_back(u"確認が必要な票: " +
-                  ToDecimal(static_cast<std::int64_t>(result.findings.size())));
+  lines.push_back(
+      Join({u"確認が必要な票: ", ToDecimal(static_cast<std::int64_t>(result.findings.size()))}));
   return lines;
 }
 

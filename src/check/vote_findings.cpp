@@ -2,62 +2,63 @@
 
 #include "chara/decimal_text.h"
 #include "check/check_context.h"
+#include "check/join.h"
 
 namespace kelvora::check {
 namespace {
 
 std::u16string Quoted(std::u16string_view text) {
-  return u"「" + std::u16string(text) + u"」";
+  return Join({u"「", text, u"」"});
 }
 
 std::u16string RowText(std::optional<int> row) {
-  return row ? ToDecimal(*row) + u":00 の行から" : std::u16string(u"どの行にも入りません");
+  return row ? Join({ToDecimal(*row), u":00 の行から"}) : std::u16string(u"どの行にも入りません");
 }
 
 std::u16string NoTimeNote(const std::u16string* field) {
   constexpr std::u16string_view kCounted = u"。0:00 から数えます";
   if (field && (field->find(u"削除") != field->npos || field->find(u"あぼーん") != field->npos)) {
-    return u"削除された書き込み" + std::u16string(kCounted);
+    return Join({u"削除された書き込み", kCounted});
   }
-  if (field) {
-    const std::u16string_view clock = FindClock(*field);
-    if (!clock.empty())
-      return Quoted(clock) + u"が時刻として読まれていません" + std::u16string(kCounted);
-  }
-  return u"時刻がありません" + std::u16string(kCounted);
+  const std::u16string_view clock = field ? FindClock(*field) : std::u16string_view();
+  if (!clock.empty()) return Join({Quoted(clock), u"が時刻として読まれていません", kCounted});
+  return Join({u"時刻がありません", kCounted});
+}
+
+std::pair<Kind, std::u16string> PastDeadline(std::u16string_view read) {
+  return {Kind::kPastDeadline, Join({u"23:00:59 より後", read, u": どの行にも入りません"})};
 }
 
 // The finding about a counted vote's clock, when there is one: the tally's reading of the clock
 // differs from a person's, rounding moved it, or it is past the deadline.
 std::optional<std::pair<Kind, std::u16string>> ClockFault(const VoteView& view) {
   const std::int32_t time = view.vote->time;
-  const std::u16string read = u"（読んだ時刻 " + TimeText(time) + u"）";
+  const std::u16string read = Join({u"（読んだ時刻 ", TimeText(time), u"）"});
   if (!view.field) {
     if (FirstRow(time)) return std::nullopt;
-    return std::pair(Kind::kPastDeadline, u"23:00:59 より後" + read + u": どの行にも入りません");
+    return PastDeadline(read);
   }
   const std::u16string_view text = TallyClockText(*view.field);
   const std::optional<Clock> clock = ParseClock(text);
   if (!clock) {
-    std::u16string note = Quoted(text) + u"を時刻として読みました" + read;
+    std::u16string note = Join({Quoted(text), u"を時刻として読みました", read});
     const std::u16string_view person = FindClock(*view.field);
-    if (!person.empty()) note += u"。書き込みの時刻は" + Quoted(person) + u"と見られます";
+    if (!person.empty()) note += Join({u"。書き込みの時刻は", Quoted(person), u"と見られます"});
     return std::pair(Kind::kClockForm, note);
   }
   if (clock->hours > 23 || clock->minutes > 59 || clock->seconds > 59) {
-    return std::pair(Kind::kClockForm, Quoted(text) + u"は一日の時刻の範囲を超えています" + read);
+    return std::pair(Kind::kClockForm,
+                     Join({Quoted(text), u"は一日の時刻の範囲を超えています", read}));
   }
   if (clock->fraction) {
     const std::int32_t whole = clock->hours * 3600 + clock->minutes * 60 + clock->seconds;
     if (FirstRow(whole) != FirstRow(time)) {
-      return std::pair(Kind::kRounding, u"秒の端数を丸めて " + TimeText(time) + u"（端数を除けば " +
-                                            RowText(FirstRow(whole)) + u"）: " +
-                                            RowText(FirstRow(time)));
+      return std::pair(Kind::kRounding,
+                       Join({u"秒の端数を丸めて ", TimeText(time), u"（端数を除けば ",
+                             RowText(FirstRow(whole)), u"）: ", RowText(FirstRow(time))}));
     }
   }
-  if (!FirstRow(time)) {
-    return std::pair(Kind::kPastDeadline, u"23:00:59 より後" + read + u": どの行にも入りません");
-  }
+  if (!FirstRow(time)) return PastDeadline(read);
   return std::nullopt;
 }
 
@@ -81,10 +82,10 @@ void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& 
         std::u16string note = u"番号がログの外です";
         if (vote.log >= 0 && static_cast<std::size_t>(vote.log) < context.poll().logLines.size()) {
           const std::int32_t lines = context.poll().logLines[vote.log];
-          note = u"ログは " + ToDecimal(lines) + u" 行です（番号は 0 から " + ToDecimal(lines - 1) +
-                 u"）";
+          note = Join({u"ログは ", ToDecimal(lines), u" 行です（番号は 0 から ",
+                       ToDecimal(lines - 1), u"）"});
         }
-        add(view, Kind::kPastEnd, note + u"。0:00 から数えます");
+        add(view, Kind::kPastEnd, Join({note, u"。0:00 から数えます"}));
         break;
       }
       case VoteState::kNoTime:
@@ -95,8 +96,8 @@ void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& 
         break;
       case VoteState::kNeverRead:
         add(view, Kind::kNeverRead,
-            (listEnd ? ToDecimal(listEnd) + u" 行目の" : std::u16string()) +
-                u"空の票でこのキャラクターの票は終わっています。数えません");
+            Join({listEnd ? ToDecimal(listEnd) : u"", listEnd ? u" 行目の" : u"",
+                  u"空の票でこのキャラクターの票は終わっています。数えません"}));
         break;
       case VoteState::kTimed: {
         if (auto fault = ClockFault(view)) add(view, fault->first, std::move(fault->second));
@@ -104,7 +105,7 @@ void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& 
         const std::optional<PostDate> date = LeadingDate(*view.field);
         if (date && *date != *pollDate) {
           add(view, Kind::kDate,
-              u"投票日 " + DateText(*pollDate) + u" ではなく " + DateText(*date));
+              Join({u"投票日 ", DateText(*pollDate), u" ではなく ", DateText(*date)}));
         }
         break;
       }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "check/check_run.h"
+#include "check/join.h"
 #include "check/report.h"
 #include "platform/utf8.h"
 
@@ -23,10 +24,11 @@ bool WriteTable(const check::Table& table, std::u16string_view path, std::u16str
     check::WriteTsv(table, *writer);
     if (writer->Commit()) return true;
   }
-  context.err << ToUtf8(std::u16string(what) +
-                        (clobbers ? u"を Input file か Output file に書くことはできません"
-                                  : u"を書き込めません") +
-                        u"\nファイル: " + std::u16string(path))
+  context.err << ToUtf8(
+                     check::Join({what,
+                                  clobbers ? u"を Input file か Output file に書くことはできません"
+                                           : u"を書き込めません",
+                                  u"\nファイル: ", path}))
               << '\n';
   return false;
 }

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool interactive = ::isatty(STDIN_FILENO) == 1;
 #endif
-    kelvora::CliContext context{
-        std::cin, std::cout, std::cerr, interactive, kelvora::CurrentDirectory(), files};
+    kelvora::CliContext context{std::cin, std::cout, std::cerr, interactive,
+                                kelvora::CurrentDirectory(), files};
     return kelvora::RunCli(args, context);
   } catch (const std::exception& error) {
     // Only the system itself fails this way (no memory left, no threads to be had).
