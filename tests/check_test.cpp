@@ -226,6 +226,30 @@ TEST(CheckTest, FindingsCarryTheVoteAndItsPost) {
   EXPECT_NE(f.note.find(u"23:30:00"), std::u16string::npos) << Utf8(f.note);
 }
 
+TEST(CheckTest, ForeignLogFindingNamesTheLog) {
+  const Checked checked = CheckOf({{u"1"},
+                                   {{u"1",
+                                     {u"1<>名無し<>sage<>2004/01/01(木) 12:00:00 ID:a<>本文<>",
+                                      u"2<>名無し<><>2004/01/01(木) 12:01:00 ID:b<>本文<>",
+                                      u"あぼーん<>あぼーん<>あぼーん<>あぼーん<>"}}},
+                                   {{u"A", {}}}});
+  ASSERT_EQ(checked.result.findings.size(), 1u);
+  const Finding& f = checked.result.findings[0];
+  EXPECT_EQ(f.kind, Kind::kForeignLog);
+  EXPECT_EQ(f.line, 3);
+  EXPECT_EQ(f.key, u"1");
+  EXPECT_EQ(f.note,
+            u"logs\\1.dat: 3 番目の欄に日付がある行は 3 行中 0 行です。4 番目の欄に日付があり、"
+            u"別の掲示板の形式のログのようです");
+}
+
+TEST(CheckTest, ManyDeletedPostsAreNoForeignLog) {
+  const std::u16string deleted = u"あぼーん<>あぼーん<>あぼーん<>あぼーん<>";
+  const Checked checked =
+      CheckOf({{u"1"}, {{u"1", {deleted, deleted, deleted, At(u"12:00:00")}}}, {{u"A", {u"1-3"}}}});
+  EXPECT_EQ(Brief(checked.result.findings), std::vector<std::string>{});
+}
+
 TEST(CheckTest, PollDateIsTheMostCommonOrTheGivenOne) {
   const Poll poll{{u"1"},
                   {{u"1",

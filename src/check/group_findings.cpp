@@ -147,7 +147,8 @@ void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
     finding.kind = Kind::kForeignLog;
     finding.line = kKeyLine;
     finding.key = poll.keys[i];
-    const std::u16string_view path = i < poll.logPaths.size() ? poll.logPaths[i] : u"";
+    const std::u16string_view path =
+        i < poll.logPaths.size() ? std::u16string_view(poll.logPaths[i]) : std::u16string_view();
     finding.note = Join({path, path.empty() ? u"" : u": ", u"3 番目の欄に日付がある行は ",
                          ToDecimal(scan.lines), u" 行中 ", ToDecimal(scan.dated), u" 行です"});
     if (scan.datedFourth * 2 >= live) {
