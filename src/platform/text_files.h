@@ -10,6 +10,7 @@
 // Commit, so a run that stops early, or a process that dies mid-write, leaves the old file as it
 // was; a writer dropped without Commit removes what it wrote.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ class TextReader {
   virtual std::u16string ReadLine() = 0;
   // The next line's bytes as they are in the file, undecoded; valid until the next read.
   virtual std::string_view ReadLineBytes() = 0;
+  // The next piece of the line being read, at most `limit` bytes, so that a line of any length
+  // is read in bounded memory: pieces follow one another until one comes with `lineEnds` set.
+  // Only call while !AtEndOfStream() or in the middle of a line. By default the whole line.
+  virtual std::string_view ReadLinePiece(std::size_t limit, bool& lineEnds) {
+    (void)limit;
+    lineEnds = true;
+    return ReadLineBytes();
+  }
   // False once reading the file has failed (an I/O error); lines read so far are incomplete.
   virtual bool ok() const = 0;
 };

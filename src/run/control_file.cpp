@@ -1,6 +1,12 @@
 #include "run/control_file.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KELVORA_SSE2 1
+#endif
 
 #include "platform/cp932.h"
 #include "run/control_lines.h"
@@ -12,16 +18,74 @@ namespace {
 constexpr std::size_t kMaxCount = 32767;  // keys, characters and votes are signed 16-bit counts
 constexpr std::int64_t kHeaderLines = 3;
 
+// `hyphen` is where the first "-" of the vote is, or npos.
 template <class Char>
-VoteClass Classify(std::basic_string_view<Char> vote, const KeyIndex& keys) {
+VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen, const KeyIndex& keys) {
   if (vote.empty()) return {VoteKind::kEmpty};
-  const std::size_t hyphen = vote.find(Char('-'));
   if (hyphen == vote.npos) return {VoteKind::kNoHyphen};
   const std::int32_t log = keys.Find(vote.substr(0, hyphen));
   if (log < 0) return {VoteKind::kUnlisted};
   const std::optional<std::int16_t> post = ParsePostIndexOf(vote.substr(hyphen + 1));
   if (!post) return {VoteKind::kBadIndex, log};
   return {VoteKind::kListed, log, *post};
+}
+
+// The next ", " in [from, to), or null, and the first "-" before it in `hyphen` (or null).
+template <class Char>
+const Char* NextSeparator(const Char* from, const Char* to, const Char*& hyphen) {
+  hyphen = nullptr;
+  for (const Char* p = from; to - p >= 2; ++p) {
+    if (*p == Char('-')) {
+      if (hyphen == nullptr) hyphen = p;
+    } else if (*p == Char(',') && p[1] == Char(' ')) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+#if defined(KELVORA_SSE2)
+// The same on bytes, sixteen at a time: a poll's control file is a million votes.
+const char* NextSeparator(const char* from, const char* to, const char*& hyphen) {
+  hyphen = nullptr;
+  const __m128i commas = _mm_set1_epi8(',');
+  const __m128i spaces = _mm_set1_epi8(' ');
+  const __m128i hyphens = _mm_set1_epi8('-');
+  const char* p = from;
+  for (; to - p >= 17; p += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const unsigned separators = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(here, commas), _mm_cmpeq_epi8(next, spaces))));
+    unsigned hyphenMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, hyphens)));
+    if (separators != 0) {
+      const int at = std::countr_zero(separators);
+      hyphenMask &= (1u << at) - 1;  // only those before the separator
+      if (hyphen == nullptr && hyphenMask != 0) hyphen = p + std::countr_zero(hyphenMask);
+      return p + at;
+    }
+    if (hyphen == nullptr && hyphenMask != 0) hyphen = p + std::countr_zero(hyphenMask);
+  }
+  const char* firstHyphen = hyphen;
+  const char* found = NextSeparator<char>(p, to, hyphen);
+  if (firstHyphen != nullptr) hyphen = firstHyphen;
+  return found;
+}
+#endif
+
+// Calls vote(piece, hyphen) with every piece before the last ", ", in order, and where its
+// first "-" is (or npos): ForEachVote and a search for the "-", in one pass over the line.
+template <class Char, class Visit>
+void ForEachVoteAndHyphen(std::basic_string_view<Char> line, Visit vote) {
+  const Char* start = line.data();
+  const Char* end = start + line.size();
+  const Char* hyphen = nullptr;
+  while (const Char* separator = NextSeparator(start, end, hyphen)) {
+    vote(std::basic_string_view<Char>(start, static_cast<std::size_t>(separator - start)),
+         hyphen == nullptr ? std::basic_string_view<Char>::npos
+                           : static_cast<std::size_t>(hyphen - start));
+    start = separator + 2;
+  }
 }
 
 std::u16string TextOf(std::u16string_view text) {
@@ -104,14 +168,13 @@ class CharacterLines {
 
   template <class Char>
   void CutVotes(std::basic_string_view<Char> text, CharacterVotes& chara, std::int64_t line) {
-    ForEachVote(text, [&](std::basic_string_view<Char> vote) {
+    ForEachVoteAndHyphen(text, [&](std::basic_string_view<Char> vote, std::size_t hyphen) {
       ++chara.count;
       if (keepVotes_) {
         chara.texts.push_back(TextOf(vote));
         chara.textLines.push_back(line);
       }
-      if (!chara.listEnded) Take(Classify(vote, keys_), vote, chara, line);
-      return true;
+      if (!chara.listEnded) Take(Classify(vote, hyphen, keys_), vote, chara, line);
     });
   }
 
@@ -148,7 +211,7 @@ class CharacterLines {
 }  // namespace
 
 VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys) {
-  return Classify(vote, keys);
+  return Classify(vote, vote.find(u'-'), keys);
 }
 
 Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {

@@ -57,6 +57,16 @@ std::optional<VoteParts> SplitVote(std::u16string_view vote);
 // Works on the text or, for a line of ASCII alone, on its bytes.
 template <class Char>
 std::optional<std::int16_t> ParsePostIndexOf(std::basic_string_view<Char> text) {
+  if (!text.empty() && text.size() <= 4) {
+    // The usual index: a few digits alone, which cannot pass the limit.
+    std::int32_t value = 0;
+    bool digits = true;
+    for (Char c : text) {
+      digits &= c >= Char('0') && c <= Char('9');
+      value = value * 10 + (c - Char('0'));
+    }
+    if (digits) return static_cast<std::int16_t>(value);
+  }
   auto blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);

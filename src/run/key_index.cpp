@@ -1,27 +1,37 @@
 #include "run/key_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelvora {
 namespace {
 
-// The hash of a key from its units, so that a key's text and its ASCII bytes hash alike. Keys
-// are short (a thread's number, about ten digits) and a poll looks one up for every vote.
-template <class Char>
-std::uint64_t Hash(std::basic_string_view<Char> key) {
-  std::uint64_t hash = key.size();
-  for (Char unit : key) hash = hash * 31 + static_cast<std::uint16_t>(unit);
-  hash ^= hash >> 29;
-  hash *= 0xbf58476d1ce4e5b9ULL;
-  return hash ^ (hash >> 32);
+std::uint64_t Load(const char* bytes, std::size_t size) {
+  std::uint64_t word = 0;
+  if (size >= 8) {
+    std::memcpy(&word, bytes, 8);  // a fixed size: one load, no call
+    return word;
+  }
+  for (std::size_t k = 0; k < size; ++k) {
+    word |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[k])) << (8 * k);
+  }
+  return word;
 }
 
-template <class Char>
-bool Equal(std::u16string_view text, std::basic_string_view<Char> key) {
-  return text.size() == key.size() &&
-         std::equal(key.begin(), key.end(), text.begin(), [](Char a, char16_t b) {
-           return static_cast<std::uint16_t>(a) == static_cast<std::uint16_t>(b);
-         });
+// Keys are short (a thread's number, about ten digits) and a poll looks one up for every vote:
+// two loads make their words, one multiply mixes them.
+void Words(std::string_view key, std::uint64_t& head, std::uint64_t& tail) {
+  head = Load(key.data(), key.size());
+  tail = key.size() > 8 ? Load(key.data() + key.size() - 8, 8) : 0;
+}
+
+std::uint64_t Hash(std::uint64_t head, std::uint64_t tail, std::size_t size) {
+  std::uint64_t hash = (head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ size) * 0xbf58476d1ce4e5b9ULL;
+  return hash ^ (hash >> 29);
+}
+
+bool IsAscii(std::u16string_view key) {
+  return std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; });
 }
 
 }  // namespace
@@ -29,29 +39,47 @@ bool Equal(std::u16string_view text, std::basic_string_view<Char> key) {
 KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
   std::size_t size = 16;
   while (size < keys.size() * 2) size *= 2;
-  slots_.assign(size, -1);
+  slots_.resize(size);
   mask_ = size - 1;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::u16string_view key = keys[i];
-    std::size_t slot = Hash(key) & mask_;
-    while (slots_[slot] >= 0 && keys_[slots_[slot]] != key) slot = (slot + 1) & mask_;
-    if (slots_[slot] >= 0) continue;  // an equal key came first
-    slots_[slot] = static_cast<std::int32_t>(keys_.size());
-    keys_.emplace_back(key);
-    firstIndex_.push_back(static_cast<std::int32_t>(i));
+    const std::u16string& key = keys[i];
+    if (!IsAscii(key)) {
+      others_.emplace(key, static_cast<std::int32_t>(i));  // an equal key came first: kept
+      continue;
+    }
+    if (Find(key) >= 0) continue;
+    Entry entry;
+    entry.bytes.assign(key.begin(), key.end());
+    Words(entry.bytes, entry.head, entry.tail);
+    entry.size = entry.bytes.size();
+    entry.index = static_cast<std::int32_t>(i);
+    if (entry.size <= 16) entry.bytes.clear();
+    std::size_t slot = Hash(entry.head, entry.tail, entry.size) & mask_;
+    while (slots_[slot].index >= 0) slot = (slot + 1) & mask_;
+    slots_[slot] = std::move(entry);
   }
 }
 
-template <class Char>
-std::int32_t KeyIndex::FindOf(std::basic_string_view<Char> key) const {
-  for (std::size_t slot = Hash(key) & mask_;; slot = (slot + 1) & mask_) {
-    const std::int32_t entry = slots_[slot];
-    if (entry < 0) return -1;
-    if (Equal(keys_[entry], key)) return firstIndex_[entry];
+std::int32_t KeyIndex::Find(std::string_view key) const {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  Words(key, head, tail);
+  for (std::size_t slot = Hash(head, tail, key.size()) & mask_;; slot = (slot + 1) & mask_) {
+    const Entry& entry = slots_[slot];
+    if (entry.index < 0) return -1;
+    if (entry.head == head && entry.tail == tail && entry.size == key.size() &&
+        (key.size() <= 16 || entry.bytes == key)) {
+      return entry.index;
+    }
   }
 }
 
-template std::int32_t KeyIndex::FindOf(std::u16string_view) const;
-template std::int32_t KeyIndex::FindOf(std::string_view) const;
+std::int32_t KeyIndex::Find(std::u16string_view key) const {
+  if (!IsAscii(key)) {
+    auto found = others_.find(std::u16string(key));
+    return found == others_.end() ? -1 : found->second;
+  }
+  return Find(std::string_view(std::string(key.begin(), key.end())));
+}
 
 }  // namespace kelvora

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvora {
@@ -16,17 +17,23 @@ class KeyIndex {
  public:
   explicit KeyIndex(const std::vector<std::u16string>& keys);
 
-  std::int32_t Find(std::u16string_view key) const { return FindOf(key); }
-  std::int32_t Find(std::string_view asciiKey) const { return FindOf(asciiKey); }
+  std::int32_t Find(std::u16string_view key) const;
+  std::int32_t Find(std::string_view asciiKey) const;
 
  private:
-  template <class Char>
-  std::int32_t FindOf(std::basic_string_view<Char> key) const;
+  // An ASCII key as two words of its bytes: the first eight, and the last eight (they overlap
+  // for a key of fewer than sixteen bytes; a longer key is compared in full as well).
+  struct Entry {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::size_t size = 0;
+    std::int32_t index = -1;  // -1: an empty slot
+    std::string bytes;        // for a key longer than sixteen bytes
+  };
 
-  std::vector<std::u16string> keys_;  // the distinct keys, each with its first index
-  std::vector<std::int32_t> firstIndex_;
-  std::vector<std::int32_t> slots_;  // open addressing: an index into keys_, or -1
+  std::vector<Entry> slots_;  // open addressing over the ASCII keys
   std::size_t mask_ = 0;
+  std::unordered_map<std::u16string, std::int32_t> others_;  // keys that are not ASCII
 };
 
 }  // namespace kelvora
