@@ -82,12 +82,19 @@ CheckResult CheckPoll(const PollRecord& poll, const std::vector<LogScan>& scans,
   std::vector<Placed> placed;
   FindVoteFaults(context, result.pollDate, placed);
   FindGroupFaults(context, placed);
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-    if (a.finding.line != b.finding.line) return a.finding.line < b.finding.line;
-    return a.order < b.order;
+  // Sorted by line, then vote, then as found; through indices, so that no finding is moved
+  // more than once and no second buffer of findings is needed.
+  std::vector<std::size_t> sorted(placed.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+    const Placed& x = placed[a];
+    const Placed& y = placed[b];
+    if (x.finding.line != y.finding.line) return x.finding.line < y.finding.line;
+    if (x.order != y.order) return x.order < y.order;
+    return a < b;
   });
   result.findings.reserve(placed.size());
-  for (Placed& p : placed) result.findings.push_back(std::move(p.finding));
+  for (std::size_t i : sorted) result.findings.push_back(std::move(placed[i].finding));
   return result;
 }
 

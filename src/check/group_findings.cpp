@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -49,15 +50,37 @@ bool OneCharacter(const std::vector<const VoteView*>& votes) {
   return true;
 }
 
+// Calls visit(key, votes) for every key that two or more of `items` share, with its votes in
+// control-file order. Sorting a flat list keeps this fast on polls of a million votes.
+template <class Key, class Visit>
+void ForEachShared(std::vector<std::pair<Key, const VoteView*>>& items, Visit visit) {
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second->order < b.second->order;
+  });
+  std::vector<const VoteView*> votes;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t end = i + 1;
+    while (end < items.size() && items[end].first == items[i].first) ++end;
+    if (end - i >= 2) {
+      votes.clear();
+      for (std::size_t k = i; k < end; ++k) votes.push_back(items[k].second);
+      visit(items[i].first, votes);
+    }
+    i = end;
+  }
+}
+
+using PostKey = std::pair<std::int32_t, std::int32_t>;  // log and post index
+
 void SamePosts(const CheckContext& context, std::vector<Placed>& out) {
-  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<const VoteView*>> posts;
+  std::vector<std::pair<PostKey, const VoteView*>> posts;
   for (const VoteView& view : context.votes()) {
     if (Counted(view.vote->state) && view.vote->log >= 0 && view.vote->post >= 0) {
-      posts[{view.vote->log, view.vote->post}].push_back(&view);
+      posts.push_back({{view.vote->log, view.vote->post}, &view});
     }
   }
-  for (const auto& [post, votes] : posts) {
-    if (votes.size() < 2) continue;
+  ForEachShared(posts, [&](const PostKey&, const std::vector<const VoteView*>& votes) {
     const std::u16string note =
         OneCharacter(votes)
             ? Join({u"同じ書き込みを同じキャラクターに ", ToDecimal(std::ssize(votes)),
@@ -66,30 +89,34 @@ void SamePosts(const CheckContext& context, std::vector<Placed>& out) {
     for (const VoteView* view : votes) {
       out.push_back({context.About(*view, Kind::kSamePost, note), view->order});
     }
-  }
+  });
 }
 
 void SameIds(const CheckContext& context, std::vector<Placed>& out) {
-  std::map<std::pair<std::u16string, std::u16string>, std::vector<const VoteView*>> ids;
+  // A post without a readable date is grouped with the others that have none.
+  using IdKey = std::pair<PostDate, std::u16string_view>;
+  std::vector<std::pair<IdKey, const VoteView*>> ids;
   for (const VoteView& view : context.votes()) {
     if (view.vote->state != VoteState::kTimed || !view.field) continue;
     const std::u16string_view id = PostId(*view.field);
     if (id.empty()) continue;
-    const std::optional<PostDate> date = LeadingDate(*view.field);
-    ids[{date ? DateText(*date) : std::u16string(), std::u16string(id)}].push_back(&view);
+    ids.push_back({{LeadingDate(*view.field).value_or(PostDate{}), id}, &view});
   }
-  for (const auto& [dateAndId, votes] : ids) {
-    std::set<std::pair<std::int32_t, std::int32_t>> posts;
-    for (const VoteView* view : votes) posts.emplace(view->vote->log, view->vote->post);
-    if (posts.size() < 2) continue;  // one post listed twice is 重複, not a second vote
-    const auto& [date, id] = dateAndId;
-    const std::u16string note = Join(
-        {u"ID:", id, date.empty() ? u"" : u"（", date, date.empty() ? u"" : u"）", u" の書き込み ",
-         ToDecimal(std::ssize(posts)), u" 件が票です: ", PerCharacter(votes)});
+  ForEachShared(ids, [&](const IdKey& key, const std::vector<const VoteView*>& votes) {
+    std::vector<PostKey> posts;
+    for (const VoteView* view : votes) posts.emplace_back(view->vote->log, view->vote->post);
+    std::sort(posts.begin(), posts.end());
+    posts.erase(std::unique(posts.begin(), posts.end()), posts.end());
+    if (posts.size() < 2) return;  // one post listed twice is 重複, not a second vote
+    const bool dated = key.first != PostDate{};
+    const std::u16string note =
+        Join({u"ID:", key.second, dated ? u"（" : u"", dated ? DateText(key.first) : u"",
+              dated ? u"）" : u"", u" の書き込み ", ToDecimal(std::ssize(posts)), u" 件が票です: ",
+              PerCharacter(votes)});
     for (const VoteView* view : votes) {
       out.push_back({context.About(*view, Kind::kSameId, note), view->order});
     }
-  }
+  });
 }
 
 void SameNames(const CheckContext& context, std::vector<Placed>& out) {

@@ -54,24 +54,33 @@ std::u16string RowOf(const CheckedVote& vote) {
 
 }  // namespace
 
-Table FindingTable(const std::vector<Finding>& findings) {
-  Table table{{u"種類", u"キャラクター", u"行", u"票", u"キー", u"番号", u"3番目の欄", u"説明"}};
+void FindingRows(const std::vector<Finding>& findings, const RowSink& sink) {
+  sink({u"種類", u"キャラクター", u"行", u"票", u"キー", u"番号", u"3番目の欄", u"説明"});
   for (const Finding& f : findings) {
-    table.push_back({std::u16string(KindName(f.kind)), f.character, ToDecimal(f.line), f.vote,
-                     f.key, f.post, f.field, f.note});
+    sink({std::u16string(KindName(f.kind)), f.character, ToDecimal(f.line), f.vote, f.key, f.post,
+          f.field, f.note});
   }
+}
+
+void VoteRows(const PollRecord& poll, const std::vector<LogScan>& scans, const RowSink& sink) {
+  const CheckContext context(poll, scans);
+  sink({u"キャラクター", u"行", u"票", u"キー", u"番号", u"3番目の欄", u"読んだ時刻", u"最初の行"});
+  for (const VoteView& view : context.votes()) {
+    const Finding f = context.About(view, Kind::kUnlistedKey, {});
+    sink({f.character, ToDecimal(f.line), f.vote, f.key, f.post, f.field, TimeRead(*view.vote),
+          RowOf(*view.vote)});
+  }
+}
+
+Table FindingTable(const std::vector<Finding>& findings) {
+  Table table;
+  FindingRows(findings, [&](const Row& row) { table.push_back(row); });
   return table;
 }
 
 Table VoteTable(const PollRecord& poll, const std::vector<LogScan>& scans) {
-  const CheckContext context(poll, scans);
-  Table table{
-      {u"キャラクター", u"行", u"票", u"キー", u"番号", u"3番目の欄", u"読んだ時刻", u"最初の行"}};
-  for (const VoteView& view : context.votes()) {
-    const Finding f = context.About(view, Kind::kUnlistedKey, {});
-    table.push_back({f.character, ToDecimal(f.line), f.vote, f.key, f.post, f.field,
-                     TimeRead(*view.vote), RowOf(*view.vote)});
-  }
+  Table table;
+  VoteRows(poll, scans, [&](const Row& row) { table.push_back(row); });
   return table;
 }
 
@@ -94,16 +103,22 @@ std::vector<std::u16string> SummaryLines(const CheckResult& result) {
   return lines;
 }
 
+void WriteTsvRow(const Row& row, TextWriter& writer) {
+  writer.Write(JoinRow(row));
+  writer.WriteLine();
+}
+
+std::string Utf8TsvRow(const Row& row) {
+  return ToUtf8(JoinRow(row)) + '\n';
+}
+
 void WriteTsv(const Table& table, TextWriter& writer) {
-  for (const Row& row : table) {
-    writer.Write(JoinRow(row));
-    writer.WriteLine();
-  }
+  for (const Row& row : table) WriteTsvRow(row, writer);
 }
 
 std::string Utf8Tsv(const Table& table) {
   std::string text;
-  for (const Row& row : table) text += ToUtf8(JoinRow(row)) + '\n';
+  for (const Row& row : table) text += Utf8TsvRow(row);
   return text;
 }
 

@@ -9,6 +9,7 @@
 //   ログの範囲外<TAB>冬木ゆき<TAB>30<TAB>1073001600-45<TAB>1073001600<TAB>45<TAB><TAB>ログは 30
 //   行です…
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,13 @@ namespace kelvora::check {
 using Row = std::vector<std::u16string>;
 using Table = std::vector<Row>;
 
-Table FindingTable(const std::vector<Finding>& findings);  // with its header row
+using RowSink = std::function<void(const Row&)>;
+
+// The rows one at a time, the header first, so that a large report is written without holding
+// it all twice; the tables are the same rows held.
+void FindingRows(const std::vector<Finding>& findings, const RowSink& sink);
+void VoteRows(const PollRecord& poll, const std::vector<LogScan>& scans, const RowSink& sink);
+Table FindingTable(const std::vector<Finding>& findings);
 Table VoteTable(const PollRecord& poll, const std::vector<LogScan>& scans);
 
 // One line per kind with its count, in the order of Kind, then the total:
@@ -30,5 +37,7 @@ std::size_t CountOf(const std::vector<Finding>& findings, Kind kind);
 
 void WriteTsv(const Table& table, TextWriter& writer);  // rows end in CR LF
 std::string Utf8Tsv(const Table& table);                // rows end in LF
+void WriteTsvRow(const Row& row, TextWriter& writer);
+std::string Utf8TsvRow(const Row& row);
 
 }  // namespace kelvora::check

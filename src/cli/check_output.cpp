@@ -10,18 +10,19 @@
 namespace kelvora {
 namespace {
 
-// Writes one table to its file, or to stdout for "-".
-bool WriteTable(const check::Table& table, std::u16string_view path, std::u16string_view what,
-                std::u16string_view input, std::u16string_view output, CliContext& context) {
+// Writes one table's rows, as `rows` gives them, to its file or to stdout for "-".
+bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16string_view path,
+                std::u16string_view what, std::u16string_view input, std::u16string_view output,
+                CliContext& context) {
   if (path == u"-") {
-    context.out << check::Utf8Tsv(table);
+    rows([&](const check::Row& row) { context.out << check::Utf8TsvRow(row); });
     return true;
   }
   // Writing over the control file or the table would lose them.
   const bool clobbers = context.files.SameFile(path, input) || context.files.SameFile(path, output);
   std::unique_ptr<TextWriter> writer = clobbers ? nullptr : context.files.CreateTextFile(path);
   if (writer) {
-    check::WriteTsv(table, *writer);
+    rows([&](const check::Row& row) { check::WriteTsvRow(row, *writer); });
     if (writer->Commit()) return true;
   }
   context.err << ToUtf8(
@@ -74,12 +75,14 @@ bool WriteCheck(const RunResult& run, const CheckRequest& request, std::u16strin
   const check::PollCheck poll = check::CheckRun(run, context.files, {request.pollDate});
   bool written = true;
   if (request.report) {
-    written &= WriteTable(check::FindingTable(poll.result.findings), *request.report, u"検票の表",
-                          input, output, context);
+    written &= WriteTable(
+        [&](const check::RowSink& sink) { check::FindingRows(poll.result.findings, sink); },
+        *request.report, u"検票の表", input, output, context);
   }
   if (request.votes) {
-    written &= WriteTable(check::VoteTable(poll.record, poll.scans), *request.votes, u"票の一覧",
-                          input, output, context);
+    written &= WriteTable(
+        [&](const check::RowSink& sink) { check::VoteRows(poll.record, poll.scans, sink); },
+        *request.votes, u"票の一覧", input, output, context);
   }
   for (const std::u16string& line : check::SummaryLines(poll.result)) {
     context.err << ToUtf8(line) << '\n';
