@@ -15,14 +15,19 @@ std::u16string RowText(std::optional<int> row) {
   return row ? Join({ToDecimal(*row), u":00 の行から"}) : std::u16string(u"どの行にも入りません");
 }
 
-std::u16string NoTimeNote(const std::u16string* field) {
+// A post the tally gave no time: deleted, without a clock, or with a clock where the tally does
+// not look for one ("2004/01/01 (木) 12:34:56": the weekday is taken as the clock), which is a
+// matter of the field's form rather than a post without a time.
+std::pair<Kind, std::u16string> NoTimeFault(const std::u16string* field) {
   constexpr std::u16string_view kCounted = u"。0:00 から数えます";
   if (field && (field->find(u"削除") != field->npos || field->find(u"あぼーん") != field->npos)) {
-    return Join({u"削除された書き込み", kCounted});
+    return {Kind::kNoTime, Join({u"削除された書き込み", kCounted})};
   }
   const std::u16string_view clock = field ? FindClock(*field) : std::u16string_view();
-  if (!clock.empty()) return Join({Quoted(clock), u"が時刻として読まれていません", kCounted});
-  return Join({u"時刻がありません", kCounted});
+  if (!clock.empty()) {
+    return {Kind::kClockForm, Join({Quoted(clock), u"が時刻として読まれていません", kCounted})};
+  }
+  return {Kind::kNoTime, Join({u"時刻がありません", kCounted})};
 }
 
 std::pair<Kind, std::u16string> PastDeadline(std::u16string_view read) {
@@ -88,9 +93,11 @@ void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& 
         add(view, Kind::kPastEnd, Join({note, u"。0:00 から数えます"}));
         break;
       }
-      case VoteState::kNoTime:
-        add(view, Kind::kNoTime, NoTimeNote(view.field));
+      case VoteState::kNoTime: {
+        auto [kind, note] = NoTimeFault(view.field);
+        add(view, kind, std::move(note));
         break;
+      }
       case VoteState::kListEnd:
         listEnd = vote.line;
         break;
