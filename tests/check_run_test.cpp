@@ -234,7 +234,8 @@ TEST_F(SampleCheckTest, UsageErrorsOfTheCheckOptions) {
                                             {"--votes="},
                                             {"--poll-date", "2004-01-01"},
                                             {"--poll-date", "04/01/01"},
-                                            {"--report", "-", "--votes", "-"}};
+                                            {"--report", "-", "--votes", "-"},
+                                            {"--votes=x.tsv", "--report", "x.tsv"}};
   for (const auto& args : cases) {
     const Outcome run = Cli(args, true);
     EXPECT_EQ(run.status, kExitUsage) << args[0];

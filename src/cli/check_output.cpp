@@ -63,8 +63,9 @@ bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, Check
     if (!request.pollDate) problem = "--poll-date takes YYYY/MM/DD: " + value;
   } else {
     (name == "--report" ? request.report : request.votes) = FromUtf8(value);
-    if (request.report == u"-" && request.votes == u"-") {
-      problem = "--report and --votes cannot both write to stdout";
+    if (request.report && request.report == request.votes) {
+      problem = *request.report == u"-" ? "--report and --votes cannot both write to stdout"
+                                        : "--report and --votes name the same file: " + value;
     }
   }
   return problem.empty();
