@@ -161,10 +161,9 @@ TEST(Cp932, EncodesEveryUnitAsIconvDoes) {
 // platform keeps its converter's answer.
 TEST(Cp932, LoneBytesWhereThePlatformsDiffer) {
 #ifdef _WIN32
-  const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  const std::u16string expected = wine ? u"\u0080\uFFFD\uFFFD\uFFFD\uFFFD"
-                                       : u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3";
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  const std::u16string expected =
+      wine ? u"\u0080\uFFFD\uFFFD\uFFFD\uFFFD" : u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3";
 #else
   const std::u16string expected = u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD";
 #endif

@@ -13,16 +13,20 @@
 #include "chara/decimal_text.h"
 #include "logs/cres.h"
 #include "platform/memory_text_files.h"
+#include "platform/native_text_files.h"
+#include "poll_generator.h"
 #include "run/control_lines.h"
 #include "run/run.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
+#include "support/temp_dir.h"
 
 namespace kelvora {
 namespace {
 
 using testing::RecordingWindow;
 using testing::Sjis;
+using testing::TempDir;
 
 constexpr std::u16string_view kInput = u"/p/graphbase.txt";
 constexpr std::u16string_view kOutput = u"/p/goutput.txt";
@@ -261,6 +265,28 @@ TEST(RecordForm, RandomPollsGiveTheSameTablesAndVotes) {
     }
   }
   EXPECT_GT(finished, 200);  // most polls run to the end, so the tables are compared
+}
+
+TEST(RecordForm, OneThreadAndEveryCpuWriteTheSameTable) {
+  // Large enough that the logs and the tallies are shared out among threads.
+  TempDir dir;
+  bench::WritePoll(dir.path(), 24, 400, 120, 600);
+  NativeTextFiles files;
+  const std::u16string input = FromUtf8(dir / "graphbase.txt");
+  const std::u16string output = FromUtf8(dir / "goutput.txt");
+  std::string tables[3];
+  const int threads[] = {1, 2, 0};
+  for (int t = 0; t < 3; ++t) {
+    std::filesystem::remove(dir / "goutput.txt");
+    RecordingWindow window;
+    RunOptions options;
+    options.threads = threads[t];
+    ASSERT_EQ(kelvora::Run(input, output, window, files, options).outcome, RunOutcome::kFinished);
+    tables[t] = dir.Read("goutput.txt");
+  }
+  EXPECT_EQ(tables[0], tables[1]);
+  EXPECT_EQ(tables[0], tables[2]);
+  EXPECT_EQ(std::count(tables[0].begin(), tables[0].end(), '\n'), 25);
 }
 
 }  // namespace

@@ -113,7 +113,6 @@ class ControlReader {
   }
   std::int64_t line() const { return line_; }
   bool ok() const { return control_.ok(); }
-  std::u16string_view path() const { return path_; }
 
  private:
   TextReader& control_;
@@ -169,7 +168,8 @@ class CharacterLines {
   template <class Char>
   void CutVotes(std::basic_string_view<Char> text, CharacterVotes& chara, std::int64_t line) {
     ForEachVoteAndHyphen(text, [&](std::basic_string_view<Char> vote, std::size_t hyphen) {
-      ++chara.count;
+      // Past the limit the run stops at the end of this line: the votes are only counted.
+      if (++chara.count > kMaxCount) return;
       if (keepVotes_) {
         chara.texts.push_back(TextOf(vote));
         chara.textLines.push_back(line);
@@ -217,10 +217,8 @@ VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys) {
 Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
   Phase<ControlHeader> header;
   ControlReader reader(control, path, 0);
-  std::u16string* lines[] = {&header.value.folder, &header.value.title, nullptr};
   std::u16string keyLine;
-  lines[2] = &keyLine;
-  for (std::u16string* line : lines) {
+  for (std::u16string* line : {&header.value.folder, &header.value.title, &keyLine}) {
     if ((header.stop = reader.RequireLine())) return header;
     *line = DecodeCp932(reader.Next());
   }

@@ -31,16 +31,6 @@ std::u16string_view CharacterName(std::u16string_view line) {
   return name.substr(0, name.find(u'　'));
 }
 
-std::size_t CountVoteSeparators(std::string_view line) {
-  // A plain loop without early exit: the compiler turns it into vector code.
-  std::size_t count = 0;
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    count +=
-        static_cast<std::size_t>(line[i] == ',') & static_cast<std::size_t>(line[i + 1] == ' ');
-  }
-  return count;
-}
-
 std::optional<VoteParts> SplitVote(std::u16string_view vote) {
   std::size_t at = vote.find(u'-');
   if (at == std::u16string_view::npos) return std::nullopt;

@@ -41,10 +41,6 @@ bool ForEachVote(std::basic_string_view<Char> line, Visit vote) {
   return true;
 }
 
-// How many votes a vote line holds: the number of ", " in it (they cannot overlap).
-//   "a, b, c" -> 2     "a, , " -> 2     "a" -> 0
-std::size_t CountVoteSeparators(std::string_view line);
-
 struct VoteParts {
   std::u16string_view key;    // before the first "-"
   std::u16string_view index;  // after it
