@@ -1,6 +1,5 @@
 #include "run/run.h"
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>

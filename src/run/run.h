@@ -10,7 +10,13 @@
 // "終了しました" in the status box.
 //
 // A run that stops shows why in a message and leaves the old table exactly as it was: the new
-// table replaces it only after everything has succeeded.
+// table replaces it only after everything has succeeded. Running out of memory is such a stop.
+//
+// The run goes in phases, each taking and giving values: the files are opened, the control
+// file's header read, then its characters beside the logs, the votes tallied, the table
+// written. It gives back what it computed (RunResult). The logs and the tallies are shared out
+// among threads, as many as the CPUs the process may use (none for a small poll); a thread that
+// cannot be started only means fewer.
 
 #include <string_view>
 
