@@ -72,8 +72,8 @@ TEST(PngLoader, LooksBesideTheExecutableThenInItsLibraryFolder) {
   const std::vector<fs::path> folders = PngModuleFolders();
   ASSERT_EQ(folders.size(), 2u);
   EXPECT_EQ(folders[0], fs::canonical("/proc/self/exe").parent_path());
-  EXPECT_EQ(folders[1], (folders[0] / ".." / KELVORA_PNG_MODULE_INSTALL_DIR_FOR_TESTS / "kelvora")
-                            .lexically_normal());
+  EXPECT_EQ(folders[1], (folders[0] / KELVORA_PNG_MODULE_INSTALL_DIR).lexically_normal());
+  EXPECT_EQ(folders[1].filename(), "kelvora");
 }
 
 // Through the command: the run's table is written, the chart is not, and the message says why.
