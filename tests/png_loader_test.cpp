@@ -22,8 +22,7 @@ std::string ProblemOf(std::vector<fs::path> folders) {
 }
 
 std::string CannotLoad(const fs::path& module) {
-  return "PNG を描くモジュールを読み込めません (インストールし直してください)\nファイル: " +
-         module.string() + "\n理由: ";
+  return "PNG を描くモジュールを読み込めません\nファイル: " + module.string() + "\n理由: ";
 }
 
 // Where the module is looked for, and what is said when it is not the real thing: every

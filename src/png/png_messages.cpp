@@ -27,8 +27,7 @@ std::u16string PngModuleNotFound() {
 }
 
 std::u16string CannotLoadPngModule(std::u16string_view path, std::u16string_view why) {
-  return Join({u"PNG を描くモジュールを読み込めません (インストールし直してください)",
-               u"\nファイル: ", path, u"\n理由: ", why});
+  return Join({u"PNG を描くモジュールを読み込めません", u"\nファイル: ", path, u"\n理由: ", why});
 }
 
 std::u16string WrongPngModuleVersion(std::u16string_view path, std::uint32_t found,
