@@ -56,18 +56,30 @@ for path in /usr/bin/kelvora /usr/share/applications/kelvora.desktop \
   /usr/share/icons/hicolor/48x48/apps/kelvora.png \
   /usr/share/man/man1/kelvora-cli.1.gz /usr/share/man/man1/kelvora.1.gz \
   /usr/share/doc/kelvora/copyright /usr/share/doc/kelvora/changelog.gz \
-  /usr/share/doc/kelvora/ja/guide.html /usr/share/doc/kelvora/examples/graphbase.txt; do
+  /usr/share/doc/kelvora/ja/guide.html /usr/share/doc/kelvora/examples/graphbase.txt \
+  /usr/lib/kelvora/kelvora-png.so; do
   # dpkg -L, not the file system: some images leave /usr/share/doc out when unpacking.
   dpkg -L kelvora | grep -qx "$path" || { echo "the package lacks $path" >&2; exit 1; }
 done
-if ldd /usr/bin/kelvora /usr/bin/kelvora-cli | grep 'not found'; then
+if ldd /usr/bin/kelvora /usr/bin/kelvora-cli /usr/lib/kelvora/kelvora-png.so | grep 'not found'; then
   echo "the package's dependencies leave a library out" >&2
+  exit 1
+fi
+# Qt is for the window and the PNG module alone: a plain run of the command maps none of it.
+if ldd /usr/bin/kelvora-cli | grep -i qt; then
+  echo "kelvora-cli links Qt" >&2
   exit 1
 fi
 sample_copy linux
 (cd "$work/linux" && kelvora-cli </dev/null >status.txt)
 cmp "$work/linux/goutput.txt" "$expected"
 echo "the installed kelvora-cli $version wrote the expected table"
+# A PNG chart: kelvora-cli finds its module in /usr/lib/kelvora, whatever the current folder.
+(cd "$work/linux" && kelvora-cli --yes --chart chart.png </dev/null >status.txt)
+cmp "$work/linux/goutput.txt" "$expected"
+file "$work/linux/chart.png" | grep -q 'PNG image data, 1200 x 800' ||
+  { echo "no 1200 x 800 PNG chart: $(file "$work/linux/chart.png")" >&2; exit 1; }
+echo "the installed kelvora-cli $version drew the chart as PNG"
 
 echo "== Windows archive"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all

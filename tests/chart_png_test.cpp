@@ -4,10 +4,12 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <filesystem>
 
 #include "chart/chart_layout.h"
 #include "chart_qt/chart_painter.h"
 #include "support/chart_tables.h"
+#include "support/temp_dir.h"
 
 namespace kelvora {
 namespace {
@@ -34,26 +36,10 @@ void Keep(const QImage& image, const char* name) {
   }
 }
 
-class ChartPng : public ::testing::TestWithParam<std::pair<int, int>> {};
-
-// The sample at both sizes: the PNG has the size asked for, and the lines pass through their
-// data points. The leader is drawn last, so its markers are on top everywhere; the last
-// character is far from the others at 0:00, 8:00 and 23:00.
-TEST_P(ChartPng, SampleLinesPassThroughTheirDataPoints) {
-  const auto [width, height] = GetParam();
-  const ChartTable table = testing::SampleTable();
-  ChartOptions options;
-  options.width = width;
-  options.height = height;
-  const Chart chart = LayoutChart(table, options);
-  const std::optional<std::string> png = EncodePng(RenderChart(chart.display));
-  ASSERT_TRUE(png);
-  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(png->data()),
-                                        static_cast<int>(png->size()), "PNG");
-  Keep(image, width == 1200 ? "sample-1200.png" : "sample-600.png");
-  ASSERT_EQ(image.width(), width);
-  ASSERT_EQ(image.height(), height);
-
+// The lines pass through their data points. The leader is drawn last, so its markers are on
+// top everywhere; the last character is far from the others at 0:00, 8:00 and 23:00.
+void ExpectLinesThroughTheirDataPoints(const QImage& image, const ChartTable& table,
+                                       const Chart& chart) {
   ASSERT_EQ(chart.series.size(), 4u);
   const ChartSeries& leader = chart.series.front();
   EXPECT_EQ(table.names[leader.character], testing::U("夏目ひなた"));
@@ -72,6 +58,51 @@ TEST_P(ChartPng, SampleLinesPassThroughTheirDataPoints) {
   const Point between{(chart.At(20, 2.5).x + chart.At(21, 2.5).x) / 2, chart.At(20, 2.5).y};
   EXPECT_TRUE(PixelIs(image, between, {0xFF, 0xFF, 0xFF}));
 }
+
+QImage Decode(const std::string& png) {
+  return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                          "PNG");
+}
+
+class ChartPng : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+// The sample at both sizes: the PNG has the size asked for, and the lines pass through their
+// data points.
+TEST_P(ChartPng, SampleLinesPassThroughTheirDataPoints) {
+  const auto [width, height] = GetParam();
+  const ChartTable table = testing::SampleTable();
+  ChartOptions options;
+  options.width = width;
+  options.height = height;
+  const Chart chart = LayoutChart(table, options);
+  const std::optional<std::string> png = EncodePng(RenderChart(chart.display));
+  ASSERT_TRUE(png);
+  const QImage image = Decode(*png);
+  Keep(image, width == 1200 ? "sample-1200.png" : "sample-600.png");
+  ASSERT_EQ(image.width(), width);
+  ASSERT_EQ(image.height(), height);
+  ExpectLinesThroughTheirDataPoints(image, table, chart);
+}
+
+#ifdef KELVORA_CLI_PATH
+// The whole way, as a user runs it: kelvora-cli runs the sample, loads the module beside it in
+// the build folder and writes the same picture.
+TEST(ChartPngCli, SampleRunWritesItsChartThroughTheModule) {
+  testing::TempDir dir;
+  std::filesystem::copy(KELVORA_EXAMPLES_DIR, dir.path() / "poll",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove(dir.path() / "poll" / "goutput.txt");
+  const std::string command = "cd '" + dir / "poll" +
+                              "' && '" KELVORA_CLI_PATH "' --yes --chart chart.png >/dev/null 2>'" +
+                              dir / "err" + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << testing::ReadBytes(dir / "err");
+  EXPECT_EQ(testing::ReadBytes(dir / "err"), "");
+  const QImage image = Decode(testing::ReadBytes(dir / "poll/chart.png"));
+  ASSERT_EQ(image.size(), QSize(1200, 800));
+  const ChartTable table = testing::SampleTable();
+  ExpectLinesThroughTheirDataPoints(image, table, LayoutChart(table, {}));
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChartPng,
                          ::testing::Values(std::pair{1200, 800}, std::pair{600, 400}));

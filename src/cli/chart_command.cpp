@@ -138,8 +138,14 @@ int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliC
     ChartOptions options;
     options.top = request.top;
     const DisplayList list = LayoutChart(table, options).display;
-    std::optional<std::string> bytes =
-        FormatOf(*request.chart) == Format::kSvg ? WriteSvg(list) : output.png(list);
+    std::optional<std::string> bytes;
+    if (FormatOf(*request.chart) == Format::kSvg) {
+      bytes = WriteSvg(list);
+    } else {
+      PngBytes png = output.png(list);
+      if (!png.problem.empty()) Show(context, png.problem);
+      bytes = std::move(png.bytes);
+    }
     if (!bytes || !output.files.Replace(*request.chart, *bytes)) {
       Show(context, messages::CannotWriteChart(*request.chart));
       status = kExitStopped;

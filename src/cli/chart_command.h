@@ -23,8 +23,16 @@
 
 namespace kelvora {
 
+// What a PNG encoder gives back: the bytes, or none and, when the encoder knows, why (shown
+// before the chart's own message).
+struct PngBytes {
+  PngBytes(std::optional<std::string> png = std::nullopt) : bytes(std::move(png)) {}
+  std::optional<std::string> bytes;
+  std::u16string problem;
+};
+
 // PNG bytes of a display list; empty in a build that cannot draw (no Qt).
-using PngEncoder = std::function<std::optional<std::string>(const DisplayList&)>;
+using PngEncoder = std::function<PngBytes(const DisplayList&)>;
 
 struct ChartOutput {
   ChartFiles& files;

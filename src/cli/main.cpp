@@ -6,8 +6,8 @@
 #include "platform/default_paths.h"
 #include "platform/native_text_files.h"
 
-#ifdef KELVORA_HAVE_PNG
-#include "chart_qt/offscreen_png.h"
+#ifdef KELVORA_PNG_MODULE
+#include "png/png_loader.h"
 #endif
 #ifdef _WIN32
 #include "cli/windows_console.h"
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
         std::cin, std::cout, std::cerr, interactive, kelvora::CurrentDirectory(), files};
     kelvora::NativeChartFiles chartFiles;
     kelvora::ChartOutput charts{chartFiles, {}};
-#ifdef KELVORA_HAVE_PNG
-    charts.png = kelvora::OffscreenPng;
+#ifdef KELVORA_PNG_MODULE
+    charts.png = kelvora::PngModuleEncoder(kelvora::PngModuleFolders());
 #endif
     return kelvora::RunCli(args, context, charts);
   } catch (const std::exception& error) {
