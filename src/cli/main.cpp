@@ -6,7 +6,9 @@
 #include "platform/default_paths.h"
 #include "platform/native_text_files.h"
 
-#ifdef KELVORA_HAVE_PNG
+#if defined(KELVORA_HAVE_PNG) && defined(_WIN32)
+#include "chart_gdiplus/gdiplus_png.h"
+#elif defined(KELVORA_HAVE_PNG)
 #include "chart_qt/offscreen_png.h"
 #endif
 #ifdef _WIN32
@@ -39,7 +41,9 @@ int main(int argc, char** argv) {
         std::cin, std::cout, std::cerr, interactive, kelvora::CurrentDirectory(), files};
     kelvora::NativeChartFiles chartFiles;
     kelvora::ChartOutput charts{chartFiles, {}};
-#ifdef KELVORA_HAVE_PNG
+#if defined(KELVORA_HAVE_PNG) && defined(_WIN32)
+    charts.png = kelvora::GdiplusPng;
+#elif defined(KELVORA_HAVE_PNG)
     charts.png = kelvora::OffscreenPng;
 #endif
     return kelvora::RunCli(args, context, charts);
