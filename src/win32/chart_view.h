@@ -1,0 +1,38 @@
+#pragma once
+
+// The chart drawn to fit a child window: laid out again at every size, so the window around it
+// can be resized freely and the texts keep their readable sizes. Painted with GDI+ into a
+// picture of the client size first, so a resize does not flicker.
+
+#include <windows.h>
+
+#include "chart/chart_layout.h"
+#include "chart/chart_table.h"
+
+namespace kelvora::win32 {
+
+class ChartView {
+ public:
+  ChartView() = default;
+  ChartView(const ChartView&) = delete;
+  ChartView& operator=(const ChartView&) = delete;
+
+  // The ChartView must outlive the window it creates.
+  HWND Create(HWND parent, int id);
+  HWND Handle() const { return window_; }
+
+  // Nothing is drawn until a table is given; `table` must outlive the view or the next call.
+  void SetChart(const ChartTable* table, ChartOptions options);
+  // The chart as drawn now, at the window's size.
+  Chart Layout() const;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  void Paint();
+
+  HWND window_ = nullptr;
+  const ChartTable* table_ = nullptr;
+  ChartOptions options_;
+};
+
+}  // namespace kelvora::win32
