@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AnswerOk window;
   const kelvora::RunOutcome outcome =
       kelvora::Run(kelvora::FromUtf8((folder / "graphbase.txt").string()),
-                   kelvora::FromUtf8((folder / "goutput.txt").string()), window, files);
+                   kelvora::FromUtf8((folder / "goutput.txt").string()), window, files)
+          .outcome;
   Check(std::distance(fs::directory_iterator(folder), {}) == before);
   const std::string table = Read(folder / "goutput.txt");
   if (outcome == kelvora::RunOutcome::kFinished) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/memory_text_files.h"
+#include "poll_generator.h"
 #include "support/cli_sample.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
@@ -215,6 +216,35 @@ TEST(CliProcess, UsageErrorExitsWithTwo) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("unknown option: --bogus"), std::string::npos);
 }
+
+// The sanitizers reserve more address space than a limit on it leaves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(CliProcess, ScarceThreadsOrMemoryEndInATableOrAMessage) {
+  TempDir dir;
+  bench::WritePoll(dir.path() / "poll", 24, 300, 60, 200);
+  const std::string cli = KELVORA_CLI_PATH;
+  auto run = [&](const std::string& limit) {
+    const std::string command = "cd '" + dir / "poll" + "' && bash -c '" + limit + "; exec " + cli +
+                                " --yes' >/dev/null 2>'" + dir / "err" + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  };
+  ASSERT_EQ(run("true"), kExitFinished);
+  const std::string table = dir.Read("poll/goutput.txt");
+  for (const std::string limit : {"ulimit -u 4", "ulimit -v 60000", "ulimit -v 30000"}) {
+    dir.Write("poll/goutput.txt", "OLD");
+    const int status = run(limit);
+    if (status == kExitFinished) {
+      EXPECT_EQ(dir.Read("poll/goutput.txt"), table) << limit;
+    } else {
+      EXPECT_EQ(status, kExitStopped) << limit;  // never an abort
+      EXPECT_EQ(dir.Read("err").rfind("メモリが足りないため実行できません\nファイル: ", 0), 0u)
+          << limit << ": " << dir.Read("err");
+      EXPECT_EQ(dir.Read("poll/goutput.txt"), "OLD") << limit;
+    }
+  }
+}
+#endif
 
 #endif  // !_WIN32
 

@@ -131,7 +131,7 @@ TEST_P(FormLogicExecute, RunsWithTheBoxesPathsUnderTheWaitCursor) {
   view.paths[1] = std::u16string(kOutput);
   view.status = {u"from before"};
   view.answerOk = c.answerOk;
-  EXPECT_EQ(FormLogic(view, files).Execute(), c.outcome);
+  EXPECT_EQ(FormLogic(view, files).Execute().outcome, c.outcome);
   EXPECT_EQ(view.events, c.events);
   EXPECT_EQ(view.status.size(), c.statusLines);
   EXPECT_FALSE(view.busy);

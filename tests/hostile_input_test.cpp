@@ -41,7 +41,7 @@ TEST_P(HostileInputTest, GivesTheDefinedAnswer) {
   files.Put(u"/p/logs/1.dat", GetParam().log());
   files.Put(u"/p/goutput.txt", "OLD");
   RecordingWindow window;
-  ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files),
+  ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files).outcome,
             GetParam().outcome);
   const std::string table = files.Get(u"/p/goutput.txt").value();
   if (GetParam().outcome == RunOutcome::kFinished) {
@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"HundredMegabyteLineWithoutBreak", MAKE(Control("1-0, 1-1, ")),
                     MAKE(100 << 20, 'x'), RunOutcome::kFinished, "Charactor\tA\r\n0:00\t2"},
+        // Lines longer than any post are timed piece by piece from their third field: read at
+        // 5:00, the post counts from 5:00 on; a third field of more than 1 MiB has no time.
+        HostileCase{"ThreeMebibyteFirstFields", MAKE(Control("1-0, ")),
+                    MAKE(std::string(2 << 20, 'n') + "<>" + std::string(1 << 20, 'm') +
+                         "<>d 5:00:00<>" + std::string(1 << 20, 'b') + "\r\n"),
+                    RunOutcome::kFinished, "Charactor\tA\r\n0:00\t0"},
+        HostileCase{"TwoMebibyteThirdField", MAKE(Control("1-0, ")),
+                    MAKE("a<>b<>d 5:00:00 " + std::string(2 << 20, 'f') + "<>\r\n"),
+                    RunOutcome::kFinished, "Charactor\tA\r\n0:00\t1"},
         HostileCase{"LogOfFortyThousandLines", MAKE(Control("1-0, ")),
                     MAKE(ManyLines(40000, Sjis(Post(1, 2, 3)))), RunOutcome::kStopped,
                     "スレッドログの行が多すぎます (32767 行まで)"},

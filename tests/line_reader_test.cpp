@@ -67,3 +67,42 @@ TEST(LineReader, ReadErrorIsReported) {
 
 }  // namespace
 }  // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// Reads every line in pieces of at most `limit` bytes: the pieces of each line, in order.
+std::vector<std::vector<std::string>> Pieces(const std::string& bytes, std::size_t limit) {
+  MemoryTextFiles files;
+  files.Put(u"f", bytes);
+  auto reader = files.OpenTextFile(u"f");
+  std::vector<std::vector<std::string>> lines;
+  while (!reader->AtEndOfStream()) {
+    std::vector<std::string>& pieces = lines.emplace_back();
+    for (bool ends = false; !ends;) {
+      std::string_view piece = reader->ReadLinePiece(limit, ends);
+      EXPECT_LE(piece.size(), limit);
+      pieces.emplace_back(piece);
+    }
+  }
+  return lines;
+}
+
+TEST(LineReader, LongLinesComeInPiecesThatMakeTheLine) {
+  using Lines = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(Pieces("abcdefg\r\nhi\n\nj", 3), (Lines{{"abc", "def", "g"}, {"hi"}, {""}, {"j"}}));
+  EXPECT_EQ(Pieces("abc\r\nd", 3), (Lines{{"abc", ""}, {"d"}}));  // the break after a full piece
+  EXPECT_EQ(Pieces("ab\rcd", 2), (Lines{{"ab", ""}, {"cd", ""}}));
+  // Lines longer than a read block, with the CR LF cut between two blocks.
+  for (std::size_t length : {65535u, 65536u, 200000u}) {
+    const Lines lines = Pieces(std::string(length, 'x') + "\r\ny", 70000);
+    ASSERT_EQ(lines.size(), 2u) << length;
+    std::string first;
+    for (const std::string& piece : lines[0]) first += piece;
+    EXPECT_EQ(first, std::string(length, 'x'));
+    EXPECT_EQ(lines[1], std::vector<std::string>{"y"});
+  }
+}
+
+}  // namespace
+}  // namespace kelvora

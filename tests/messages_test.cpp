@@ -65,7 +65,7 @@ TEST(Messages, AHugeLineGivesAShortMessage) {
     files.Put(u"/p/graphbase.txt", File(c.control));
     files.Put(u"/p/logs/1.dat", "");
     RecordingWindow window;
-    ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files),
+    ASSERT_EQ(kelvora::Run(u"/p/graphbase.txt", u"/p/goutput.txt", window, files).outcome,
               RunOutcome::kStopped)
         << c.name;
     ASSERT_EQ(window.messages.size(), 1u) << c.name;

@@ -256,7 +256,13 @@ TEST(PosixTextFiles, PathsWithBytesThatAreNoUtf8AreKeptExactly) {
 // A table is never put in place of a file its run read, whether the file was read before the
 // table was made or after; a file of an earlier run does not count.
 TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
-  enum class Read { kWhileWriting, kBeforeAndOpen, kBeforeAndClosed, kInAnEarlierRun };
+  enum class Read {
+    kWhileWriting,
+    kBeforeAndOpen,
+    kBeforeAndClosed,
+    kInAnEarlierRun,
+    kBeforeThisRunStarted,  // a table opened for its chart between two runs in one window
+  };
   struct Case {
     const char* name;
     Read read;
@@ -270,6 +276,7 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
       {"ControlStillOpen", Read::kBeforeAndOpen, "logs/1.dat", true},
       {"LogReadBeforeTheTable", Read::kBeforeAndClosed, "logs/1.dat", true},
       {"FileOfAnEarlierRun", Read::kInAnEarlierRun, "logs/1.dat", false},
+      {"FileReadBeforeTheRunStarted", Read::kBeforeThisRunStarted, "logs/1.dat", false},
       {"AnotherFile", Read::kWhileWriting, "goutput.txt", false},
   };
   for (const Case& c : cases) {
@@ -284,6 +291,7 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
     if (c.read != Read::kWhileWriting) open = files.OpenTextFile(log);
     if (c.read == Read::kInAnEarlierRun) files.CreateTextFile(P(dir, "earlier.txt"));
     if (c.read != Read::kBeforeAndOpen) open.reset();
+    if (c.read == Read::kBeforeThisRunStarted) files.StartRun();
     auto writer = files.CreateTextFile(P(dir, c.target));
     ASSERT_TRUE(writer) << c.name;
     if (c.read == Read::kWhileWriting) {

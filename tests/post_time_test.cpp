@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "platform/cp932.h"
+#include "platform/utf8.h"
+
 namespace kelvora {
 namespace {
 
@@ -18,8 +21,21 @@ void PrintTo(const TimeCase& c, std::ostream* os) {
 
 class PostTimeTest : public ::testing::TestWithParam<TimeCase> {};
 
+// The time of a line fed to LongLineTimer in pieces of `size` bytes.
+std::int32_t TimeInPieces(std::string_view bytes, std::size_t size) {
+  LongLineTimer timer;
+  for (std::size_t at = 0; at < bytes.size(); at += size) timer.Feed(bytes.substr(at, size));
+  return timer.Finish();
+}
+
 TEST_P(PostTimeTest, ReadsTheClockOfTheThirdField) {
   EXPECT_EQ(PostTime(GetParam().line), GetParam().time);
+  // The same from the bytes, whole or in pieces cut anywhere (in "<>" too).
+  const std::string bytes = EncodeCp932(GetParam().line);
+  EXPECT_EQ(PostTimeOfBytes(bytes), GetParam().time);
+  for (std::size_t size : {1u, 2u, 3u, 7u, 64u}) {
+    EXPECT_EQ(TimeInPieces(bytes, size), GetParam().time) << size;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"FourHundredDigits", u"a<>b<>d " + std::u16string(400, u'9') + u":00<>", -1},
         TimeCase{"NoExponent", u"a<>b<>d 1e9:00:00<>", 3600},
         TimeCase{"FullwidthDigitsAreNoDigits", u"a<>b<>d １２:00:00<>", 0},
-        TimeCase{"ReplacementCharsAroundSeparators", u"\uFFFD<>\uFFFD<>d 1:00:00<>", 3600}),
+        TimeCase{"ReplacementCharsAroundSeparators", u"\uFFFD<>\uFFFD<>d 1:00:00<>", 3600},
+        // Only the third field counts: "削除" or a clock anywhere else changes nothing.
+        TimeCase{"DeletedOnlyInBody", u"名無し<>sage<>2004/01/01(木) 12:34:56<>削除依頼<>", 45296},
+        TimeCase{"DeletedOnlyInName", u"削除人<>削除<>2004/01/01(木) 1:02:03 ID:x<>b<>", 3723},
+        TimeCase{"ClockOnlyInBody", u"a<>b<>2004/01/01 IDx<>12:34:56<>", -1},
+        TimeCase{"ClockOnlyInName", u"12:34:56 a<>1:00<>d<>e 2:00<>", -1},
+        TimeCase{"ClockInBodyAfterFieldWithClock", u"a<>b<>d 1:00<>2:00 3:00<>", 3600},
+        TimeCase{"OneDigitHours", u"a<>b<>d 7:08:09 ID<>", 25689},
+        TimeCase{"ClockFollowedByText", u"a<>b<>d 12:34:56x<>", 45296},
+        TimeCase{"ThreeDigitMinutes", u"a<>b<>d 12:345<>", 63900},
+        TimeCase{"LongFirstFields",
+                 std::u16string(70, u'n') + u"<>" + std::u16string(30, u's') + u"<>d 12:34:56<>",
+                 45296},
+        TimeCase{"DeletedLeadByteInField", u"a<>b<>削る 12:34:56<>", 45296},
+        TimeCase{"TabBeforeHours", u"a<>b<>d \t12:34:56<>", 45296}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ValueCase {
@@ -81,6 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"BlankInsideSign", u"- 5", 0},
                       ValueCase{"NewlineIsNoBlank", u"\n5", 0}, ValueCase{"Letters", u"ab", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PostTime, ThirdFieldAnywhereAroundTheFirst64Bytes) {
+  // The usual line is read from its first 64 bytes; a third field that ends, or a "<>" that is
+  // cut, near that edge must give the same time as further in or out.
+  for (std::size_t name = 0; name < 80; ++name) {
+    for (const char* tail : {"<>body<>", "<", "", "<>"}) {
+      const std::string line = std::string(name, 'n') + "<>s<>d 12:34:56" + tail;
+      EXPECT_EQ(PostTimeOfBytes(line), 45296) << line;
+      const std::string deleted = std::string(name, 'n') + "<>s<>d 12:34<>削除" + tail;
+      EXPECT_EQ(PostTimeOfBytes(EncodeCp932(FromUtf8(deleted))), 45240) << name;
+    }
+  }
+}
+
+TEST(LongLineTimer, KeepsOnlyAThirdFieldOfAtMostAMebibyte) {
+  const std::string far = std::string(3 << 20, 'x') + "<>" + std::string(2 << 20, 'y') +
+                          "<>d 1:00:00<>" + std::string(3 << 20, 'z');
+  EXPECT_EQ(TimeInPieces(far, 1 << 20), 3600);
+  const std::string wide = "a<>b<>d 1:00:00 " + std::string(LongLineTimer::kMaxField, 'w');
+  EXPECT_EQ(TimeInPieces(wide, 1 << 20), kNoTime);  // no post has a field this long
+  const std::string fits = "a<>b<>d 1:00:00 " + std::string(LongLineTimer::kMaxField - 16, 'w');
+  EXPECT_EQ(TimeInPieces(fits, 1 << 20), 3600);
+}
 
 TEST(NumericValue, HugeNumbersAreInfinite) {
   EXPECT_TRUE(std::isinf(NumericValue(std::u16string(400, u'9'))));

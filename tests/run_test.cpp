@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -66,7 +67,7 @@ struct Poll {
     files.Put(U("/poll/logs/" + key + ".dat"), File(lines));
     return *this;
   }
-  RunOutcome Run() { return kelvora::Run(kInput, kOutput, window, files); }
+  RunOutcome Run() { return kelvora::Run(kInput, kOutput, window, files).outcome; }
   std::string Table() const { return files.Get(kOutput).value_or("<no table>"); }
 };
 
@@ -337,12 +338,160 @@ TEST(Run, SameFileStopsBeforeTheQuestion) {
   MemoryTextFiles files;
   RecordingWindow window;
   files.Put(kInput, File(kGood));
-  EXPECT_EQ(kelvora::Run(kInput, kInput, window, files), RunOutcome::kStopped);
+  EXPECT_EQ(kelvora::Run(kInput, kInput, window, files).outcome, RunOutcome::kStopped);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0],
             u"Input file と Output file が同じファイルです\nファイル: /poll/graphbase.txt");
   EXPECT_TRUE(window.questions.empty());
   EXPECT_EQ(files.Get(kInput), File(kGood));
+}
+
+TEST(Run, ControlFileStopsNameTheFileAndTheLine) {
+  // The whole message of each stop of the control file's own, so that its file, line and text
+  // are held exactly.
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"/poll/logs", "t"},
+       "Input file の行が足りません (4 行以上必要です)\nファイル: /poll/graphbase.txt\n行数: 2"},
+      {{"/poll/logs", "t", "1", "x", "1-0, ", "■キャラクター春野", ""},
+       "Input file の投票行がキャラクター行より前にあります\nファイル: /poll/graphbase.txt\n"
+       "行: 5\n内容: 1-0, "},
+      {{"/poll/logs", "t", "1", "x", "■キャラクター春\t野", ""},
+       "キャラクター名に TAB があります (表の列がずれるため使えません)\nファイル: "
+       "/poll/graphbase.txt\n行: 5\n内容: ■キャラクター春\t野"},
+      {{"/poll/logs", "t", "1", "■キャラクター春野", "1-0, ", "雑談", "1-1, 12, ", ""},
+       "投票に \"-\" がありません\nファイル: /poll/graphbase.txt\n行: 7\nキャラクター: "
+       "春野\n投票: 「12」"},
+      {{"/poll/logs", "t", "1", "■キャラクター春野", "", "スレ-1, 1-1x, ", ""},
+       "投票のレス番号が正しくありません (0 から 32767 の数字)\nファイル: "
+       "/poll/graphbase.txt\n行: 6\nキャラクター: 春野\n投票: 「1-1x」"},
+  };
+  for (const auto& [control, message] : cases) {
+    Poll poll(control);
+    poll.Log("1", kLog);
+    EXPECT_EQ(poll.Run(), RunOutcome::kStopped) << message;
+    ASSERT_EQ(poll.window.messages.size(), 1u) << message;
+    EXPECT_EQ(Utf8(poll.window.messages[0]), message);
+  }
+}
+
+TEST(Run, GivesWhatItComputed) {
+  Poll poll({"/poll/logs", "題", "1 2 1", "■キャラクター春野　3票", "1-0, 3-0, 2-1, 1-9, ",
+             "■キャラクター秋月", "2-0, , 1-1, x, ", ""});
+  poll.Log("1", kLog);
+  poll.Log("2", {DeletedPost(), Post(23, 30, 0)});
+  RunOptions options;
+  options.keepVotes = true;
+  const RunResult result = kelvora::Run(kInput, kOutput, poll.window, poll.files, options);
+  ASSERT_EQ(result.outcome, RunOutcome::kFinished);
+  EXPECT_EQ(result.folder, u"\\poll\\logs");
+  EXPECT_EQ(result.title, u"題");
+  EXPECT_EQ(result.keys, (std::vector<std::u16string>{u"1", u"2", u"1"}));
+  EXPECT_EQ(result.logPaths,
+            (std::vector<std::u16string>{u"\\poll\\logs\\1.dat", u"\\poll\\logs\\2.dat",
+                                         u"\\poll\\logs\\1.dat"}));
+  EXPECT_EQ(result.logLines, (std::vector<std::int32_t>{3, 2, 3}));
+  ASSERT_EQ(result.characters.size(), 2u);
+  const CharacterResult& sakura = result.characters[0];
+  EXPECT_EQ(sakura.name, u"春野");
+  EXPECT_EQ(sakura.line, 4);
+  EXPECT_EQ(std::vector<int>(sakura.tallies.begin(), sakura.tallies.end()),
+            Steps({{0, 1}, {1, 2}}));  // past the end from 0:00, 1:00:00 from 1:00, 23:30 none
+  EXPECT_EQ(sakura.voteTexts, (std::vector<std::u16string>{u"1-0", u"3-0", u"2-1", u"1-9"}));
+  using F = VoteFate;
+  auto fates = [](const CharacterResult& c) {
+    std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t, std::int32_t, F>> all;
+    for (const VoteResult& v : c.votes) all.emplace_back(v.line, v.log, v.post, v.time, v.fate);
+    return all;
+  };
+  using Row = std::tuple<std::int64_t, std::int32_t, std::int32_t, std::int32_t, F>;
+  EXPECT_EQ(fates(sakura), (std::vector<Row>{{5, 0, 0, 3600, F::kTimed},
+                                             {5, -1, -1, -2, F::kUnlistedKey},
+                                             {5, 1, 1, 84600, F::kTimed},
+                                             {5, 0, 9, -2, F::kPastEnd}}));
+  const CharacterResult& kaede = result.characters[1];
+  EXPECT_EQ(kaede.line, 6);
+  EXPECT_EQ(fates(kaede), (std::vector<Row>{{7, 1, 0, -1, F::kNoTime},
+                                            {7, -1, -1, -2, F::kListEnd},
+                                            {7, -1, -1, -2, F::kNeverRead},
+                                            {7, -1, -1, -2, F::kNeverRead}}));
+  EXPECT_EQ(std::vector<int>(kaede.tallies.begin(), kaede.tallies.end()), Steps({{0, 1}}));
+
+  // Without keepVotes the result holds no vote at all.
+  Poll plain = poll;
+  plain.files.Put(kOutput, "");
+  const RunResult lean = kelvora::Run(kInput, kOutput, plain.window, plain.files);
+  ASSERT_EQ(lean.characters.size(), 2u);
+  EXPECT_TRUE(lean.characters[0].votes.empty() && lean.characters[0].voteTexts.empty());
+  EXPECT_EQ(lean.characters[0].tallies, sakura.tallies);
+}
+
+// Text files whose reader of one file runs out of memory once it has given `lines` lines.
+class ScarceMemoryFiles : public MemoryTextFiles {
+ public:
+  ScarceMemoryFiles(std::u16string_view path, int lines) : path_(path), lines_(lines) {}
+  using MemoryTextFiles::OpenTextFile;
+  std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) override {
+    std::unique_ptr<TextReader> reader = MemoryTextFiles::OpenTextFile(path, why);
+    // A log is opened by its path for the system, with "/" on POSIX.
+    auto slashed = [](std::u16string_view p) {
+      std::u16string s(p);
+      std::replace(s.begin(), s.end(), u'\\', u'/');
+      return s;
+    };
+    if (!reader || slashed(path) != slashed(path_)) return reader;
+    return std::make_unique<Scarce>(std::move(reader), lines_);
+  }
+
+ private:
+  class Scarce : public TextReader {
+   public:
+    Scarce(std::unique_ptr<TextReader> reader, int lines)
+        : reader_(std::move(reader)), lines_(lines) {}
+    bool AtEndOfStream() override { return reader_->AtEndOfStream(); }
+    std::u16string ReadLine() override {
+      Spend();
+      return reader_->ReadLine();
+    }
+    std::string_view ReadLineBytes() override {
+      Spend();
+      return reader_->ReadLineBytes();
+    }
+    bool ok() const override { return reader_->ok(); }
+
+   private:
+    void Spend() {
+      if (lines_-- == 0) throw std::bad_alloc();
+    }
+    std::unique_ptr<TextReader> reader_;
+    int lines_;
+  };
+  std::u16string path_;
+  int lines_;
+};
+
+TEST(Run, OutOfMemoryStopsWithAMessageAndKeepsTheOldTable) {
+  const std::pair<std::u16string_view, int> cases[] = {
+      {kInput, 0}, {kInput, 2}, {kInput, 4}, {u"\\poll\\logs\\1.dat", 1}};
+  for (const auto& [path, lines] : cases) {  // in the header, the characters, a log
+    for (int threads : {1, 4}) {
+      ScarceMemoryFiles files(path, lines);
+      files.Put(kInput, File({"/poll/logs", "t", "1 1 1 1", "■キャラクター春野", "1-0, ", ""}));
+      files.Put(u"/poll/logs/1.dat", File(kLog));
+      files.Put(kOutput, "OLD");
+      RecordingWindow window;
+      RunOptions options;
+      options.threads = threads;
+      const std::size_t before = files.FileCount();
+      EXPECT_EQ(kelvora::Run(kInput, kOutput, window, files, options).outcome,
+                RunOutcome::kStopped);
+      ASSERT_EQ(window.messages.size(), 1u) << lines;
+      EXPECT_EQ(window.messages[0],
+                u"メモリが足りないため実行できません\nファイル: /poll/graphbase.txt");
+      EXPECT_EQ(files.Get(kOutput), "OLD");
+      EXPECT_EQ(files.FileCount(), before);
+      EXPECT_TRUE(window.status.empty());
+    }
+  }
 }
 
 TEST(Run, LimitsOfSigned16BitCounts) {

@@ -75,7 +75,7 @@ TEST(ScanEquivalence, BothWaysWriteTheSameTable) {
     RecordingWindow window;
     const std::u16string output = FromUtf8(dir / "goutput.txt");
     std::filesystem::remove(dir / "goutput.txt");
-    ASSERT_EQ(kelvora::Run(FromUtf8(dir / "graphbase.txt"), output, window, files, {scan}),
+    ASSERT_EQ(kelvora::Run(FromUtf8(dir / "graphbase.txt"), output, window, files, {scan}).outcome,
               RunOutcome::kFinished);
     tables[scan == LineScan::kDecoded] = dir.Read("goutput.txt");
   }

@@ -66,7 +66,7 @@ TEST(TableReader, ReadsBackWhatTheRunWrites) {
     files.Put(u"/t/graphbase.txt", File(control));
     files.Put(u"/t/logs/1.dat", File(log));
     testing::RecordingWindow window;
-    ASSERT_EQ(kelvora::Run(u"/t/graphbase.txt", u"/t/goutput.txt", window, files),
+    ASSERT_EQ(kelvora::Run(u"/t/graphbase.txt", u"/t/goutput.txt", window, files).outcome,
               RunOutcome::kFinished);
 
     TableRead read = ReadTable(u"/t/goutput.txt", files);

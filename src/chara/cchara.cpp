@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chara/decimal_text.h"
+#include "chara/hourly_tally.h"
 
 namespace kelvora {
 namespace {
@@ -44,20 +45,10 @@ void CChara::AddTime(std::int32_t aa) {
 }
 
 void CChara::Translate1() {
-  // Each time counts from the first hour h with time < 3600 * h + 60 on; the tallies are the
-  // running sums of how many times start counting at each hour.
-  std::array<std::int32_t, 24> starting{};
-  std::int64_t count = FromDecimal(TimeNum);
-  for (std::int64_t j = 0; j < count && j < std::ssize(Times); ++j) {
-    std::int32_t t = Times[j];
-    std::int64_t first = t < 60 ? 0 : (static_cast<std::int64_t>(t) - 60) / 3600 + 1;
-    if (first < 24) ++starting[first];
-  }
-  std::int32_t running = 0;
-  for (int h = 0; h < 24; ++h) {
-    running += starting[h];
-    TV[h] = static_cast<std::int16_t>(running);
-  }
+  HourlyTally tally;
+  const std::int64_t count = FromDecimal(TimeNum);
+  for (std::int64_t j = 0; j < count && j < std::ssize(Times); ++j) tally.Add(Times[j]);
+  TV = tally.Tallies();
 }
 
 void CChara::Init() {

@@ -1,24 +1,18 @@
 #include "chart/table_of_run.h"
 
-#include "chart/table_reader.h"
-
 namespace kelvora {
 
-std::optional<ChartTable> TableOfRun(std::u16string_view input, std::u16string_view output,
-                                     TextFiles& files, std::u16string& message) {
-  TableRead read = ReadTable(output, files);
-  if (!read.table) {
-    message = read.message;
-    return std::nullopt;
+ChartTable TableOfRun(const RunResult& run) {
+  ChartTable table;
+  table.title = run.title;
+  table.names.reserve(run.characters.size());
+  table.counts.reserve(run.characters.size());
+  for (const CharacterResult& chara : run.characters) {
+    table.names.push_back(chara.name);
+    std::array<std::int32_t, kHours>& counts = table.counts.emplace_back();
+    for (int h = 0; h < kHours; ++h) counts[h] = chara.tallies[h];
   }
-  // The title is the control file's second line.
-  if (std::unique_ptr<TextReader> control = files.OpenTextFile(input)) {
-    for (int line = 1; line <= 2 && !control->AtEndOfStream(); ++line) {
-      std::u16string text = control->ReadLine();
-      if (line == 2) read.table->title = std::move(text);
-    }
-  }
-  return std::move(read.table);
+  return table;
 }
 
 }  // namespace kelvora

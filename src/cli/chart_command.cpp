@@ -181,15 +181,9 @@ int ChartFromTable(const ChartRequest& chart, CliContext& context, ChartOutput& 
   return WriteChartOutputs(chart, *read.table, context, charts);
 }
 
-int ChartAfterRun(const ChartRequest& chart, const std::u16string& input,
-                  const std::u16string& output, CliContext& context, ChartOutput& charts) {
-  std::u16string message;
-  std::optional<ChartTable> table = TableOfRun(input, output, context.files, message);
-  if (!table) {
-    context.err << ToUtf8(message) << '\n';
-    return kExitStopped;
-  }
-  return WriteChartOutputs(chart, *table, context, charts);
+int ChartAfterRun(const ChartRequest& chart, const RunResult& run, CliContext& context,
+                  ChartOutput& charts) {
+  return WriteChartOutputs(chart, TableOfRun(run), context, charts);
 }
 
 }  // namespace kelvora

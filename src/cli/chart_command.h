@@ -19,6 +19,7 @@
 #include "chart/display_list.h"
 #include "cli/cli.h"
 #include "platform/window_services.h"
+#include "run/run_result.h"
 
 namespace kelvora {
 
@@ -61,7 +62,7 @@ int ChartFromTable(const ChartRequest& request, CliContext& context, ChartOutput
 
 // The chart and the ranking of the run that has just finished; the table stays written
 // whatever happens to them.
-int ChartAfterRun(const ChartRequest& request, const std::u16string& input,
-                  const std::u16string& output, CliContext& context, ChartOutput& charts);
+int ChartAfterRun(const ChartRequest& request, const RunResult& run, CliContext& context,
+                  ChartOutput& charts);
 
 }  // namespace kelvora

@@ -99,9 +99,10 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
           PrepareChartOutputs(chart, {input, output}, context, charts, terminal)) {
     return *stop;
   }
-  switch (Run(input, output, terminal, context.files)) {
+  const RunResult run = Run(input, output, terminal, context.files);
+  switch (run.outcome) {
     case RunOutcome::kFinished:
-      return chart.Any() ? ChartAfterRun(chart, input, output, context, charts) : kExitFinished;
+      return chart.Any() ? ChartAfterRun(chart, run, context, charts) : kExitFinished;
     case RunOutcome::kDeclined:
       return kExitDeclined;
     case RunOutcome::kStopped:

@@ -1,5 +1,6 @@
 #include "form/form_logic.h"
 
+#include "kelvora_version.h"
 #include "platform/default_paths.h"
 #include "platform/window_services.h"
 
@@ -50,6 +51,10 @@ void FormLogic::Load() {
   view_.SetPathText(PathBox::kOutput, DefaultOutputPath(directory));
 }
 
+void FormLogic::About() {
+  view_.Message(u"Kelvora バージョン " KELVORA_VERSION);
+}
+
 void FormLogic::Pick(PathBox box) {
   std::optional<std::u16string> file =
       view_.OpenFile(lastPicked_, kPickFilters, kPreselectedFilter);
@@ -58,12 +63,12 @@ void FormLogic::Pick(PathBox box) {
   view_.SetPathText(box, *file);
 }
 
-RunOutcome FormLogic::Execute() {
+RunResult FormLogic::Execute(RunOptions options) {
   const std::u16string input = view_.PathText(PathBox::kInput);
   const std::u16string output = view_.PathText(PathBox::kOutput);
   ViewServices services(view_);
   BusyScope busy(view_);
-  return Run(input, output, services, files_);
+  return Run(input, output, services, files_, options);
 }
 
 void FormLogic::Exit() {

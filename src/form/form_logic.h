@@ -9,6 +9,7 @@
 //   logic.Load();                      // once, when the window is created
 //   logic.Pick(PathBox::kInput);       // on "選択"
 //   logic.Execute();                   // on "実行"
+//   logic.About();                     // on ヘルプ → バージョン情報
 
 #include <array>
 #include <string>
@@ -33,7 +34,9 @@ class FormLogic {
 
   void Load();
   void Pick(PathBox box);
-  RunOutcome Execute();
+  // The run's result, for what the window shows of it afterwards (its chart, its check).
+  RunResult Execute(RunOptions options = {});
+  void About();  // the program's name and version in a message box
   void Exit();
 
  private:

@@ -13,6 +13,23 @@ void CRes::SetFileName(std::u16string_view Folder, std::u16string_view DKey) {
   FileName += u".dat";
 }
 
+namespace {
+
+// A line is held whole only up to this length; a longer one is timed piece by piece.
+constexpr std::size_t kLongLine = 1 << 20;
+
+std::int32_t ReadTimeOfLine(TextReader& stream) {
+  bool lineEnds = false;
+  std::string_view piece = stream.ReadLinePiece(kLongLine, lineEnds);
+  if (lineEnds) return PostTimeOfBytes(piece);
+  LongLineTimer timer;
+  timer.Feed(piece);
+  while (!lineEnds) timer.Feed(stream.ReadLinePiece(kLongLine, lineEnds));
+  return timer.Finish();
+}
+
+}  // namespace
+
 LogError CRes::ReadDatFile(TextFiles& files, LineScan scan, FileResult* why) {
   const std::u16string path = LogPathForSystem(FileName);
   FileResult opened = files.FileExists(path);
@@ -28,7 +45,7 @@ LogError CRes::ReadDatFile(TextFiles& files, LineScan scan, FileResult* why) {
     if (scan == LineScan::kDecoded) {
       AppendLine(stream->ReadLine());
     } else {
-      Times.push_back(PostTimeOfBytes(stream->ReadLineBytes()));
+      Times.push_back(ReadTimeOfLine(*stream));
       ++LineNum;
     }
   }
@@ -46,11 +63,6 @@ void CRes::Transfar() {
   Times.resize(LineNum);
   for (std::size_t i = 0; i < Lines.size() && i < Times.size(); ++i) Times[i] = PostTime(Lines[i]);
   Lines.assign(1, std::u16string());
-}
-
-std::int32_t CRes::ReadTime(std::int16_t Number) const {
-  if (Number < 0 || Number >= LineNum) return kNoSuchPost;
-  return Times[Number];
 }
 
 }  // namespace kelvora

@@ -24,8 +24,9 @@ enum class LogError {
 };
 
 // How a log's lines are timed. kBytes times each line straight from its bytes as it is read and
-// keeps no line; kDecoded holds every line as decoded text until Transfar times it. Both give the
-// same times: the decoded way is the plain one, kept to check the fast one.
+// keeps no line (a line longer than 1 MiB is not even held whole: see LongLineTimer); kDecoded
+// holds every line as decoded text until Transfar times it. Both give the same times: the decoded
+// way is the plain one, kept to check the fast one.
 enum class LineScan { kBytes, kDecoded };
 
 class CRes {
@@ -43,7 +44,11 @@ class CRes {
   LogError ReadDatFile(TextFiles& files, LineScan scan = LineScan::kBytes,
                        FileResult* why = nullptr);
   void Transfar();
-  std::int32_t ReadTime(std::int16_t Number) const;
+  std::int32_t ReadTime(std::int16_t Number) const {
+    if (Number < 0 || Number >= LineNum) return -2;  // past the end of the log
+    return Times[static_cast<std::size_t>(Number)];
+  }
+  std::int16_t LineCount() const { return LineNum; }
   // Asks the processor to fetch a time that ReadTime will soon be asked for: votes jump between
   // logs at random, and fetching several at once hides the wait for memory.
   void PrefetchTime(std::int16_t Number) const {

@@ -1,11 +1,19 @@
 #include "logs/post_time.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include "platform/cp932.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KELVORA_SSE2 1
+#endif
 
 namespace kelvora {
 namespace {
@@ -81,16 +89,11 @@ bool MarkedDeleted(View<char> field) {
   return field.find(kLead) != View<char>::npos && MarkedDeleted(DecodeCp932(field));
 }
 
+// The post time of a third field.
 template <class Char>
-std::int32_t TimeOfLine(View<Char> line) {
-  const Char separatorText[] = {Char('<'), Char('>')};
-  const View<Char> separator(separatorText, 2);
+std::int32_t TimeOfField(View<Char> field) {
   const Char blank = Char(' ');
   const Char colon = Char(':');
-
-  View<Char> rest;
-  if (!After(line, separator, rest) || !After(rest, separator, rest)) return kNoTime;
-  const View<Char> field = Before(rest, separator);
   if (field.find(colon) == View<Char>::npos || MarkedDeleted(field)) return kNoTime;
   const std::size_t dateEnd = field.find(blank);
   if (dateEnd == View<Char>::npos) return kNoTime;
@@ -117,6 +120,103 @@ std::int32_t TimeOfLine(View<Char> line) {
   return static_cast<std::int32_t>(rounded);
 }
 
+template <class Char>
+std::int32_t TimeOfLine(View<Char> line) {
+  const Char separatorText[] = {Char('<'), Char('>')};
+  const View<Char> separator(separatorText, 2);
+  View<Char> rest;
+  if (!After(line, separator, rest) || !After(rest, separator, rest)) return kNoTime;
+  return TimeOfField(Before(rest, separator));
+}
+
+// What the usual reading of a third field needs to know of it, found with its end.
+struct FieldMarks {
+  bool colon = false;
+  bool lead = false;            // a byte that may start "削"
+  const char* space = nullptr;  // the first " "
+};
+
+// Where the next "<>" starts in [from, to), or `to`; with `marks`, also what the bytes before
+// it hold. Sixteen places at a time where the processor has the instructions: a log is a
+// million lines, most of their bytes skipped here.
+const char* FindSeparator(const char* from, const char* to, FieldMarks* marks = nullptr,
+                          char lead = 0) {
+#if defined(KELVORA_SSE2)
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i colons = _mm_set1_epi8(':');
+  const __m128i leads = _mm_set1_epi8(lead);
+  const __m128i spaces = _mm_set1_epi8(' ');
+  for (; to - from >= 17; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, less)));
+    unsigned found = 0;  // the bit of the "<>", or 0
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const int at = std::countr_zero(candidates);
+      if (from[at + 1] == '>') {
+        found = 1u << at;
+        break;
+      }
+    }
+    if (marks != nullptr) {
+      const unsigned before = found == 0 ? 0xFFFFu : found - 1;
+      marks->colon |= (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, colons)) & before) != 0;
+      marks->lead |= (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, leads)) & before) != 0;
+      const unsigned space = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, spaces)) & before;
+      if (marks->space == nullptr && space != 0) marks->space = from + std::countr_zero(space);
+    }
+    if (found != 0) return from + std::countr_zero(found);
+  }
+#endif
+  for (; from < to; ++from) {
+    if (to - from >= 2 && from[0] == '<' && from[1] == '>') return from;
+    if (marks != nullptr) {
+      marks->colon |= *from == ':';
+      marks->lead |= *from == lead;
+      if (*from == ' ' && marks->space == nullptr) marks->space = from;
+    }
+  }
+  return to;
+}
+
+// A run of 1 to 9 ASCII digits from `from` on, ending at `to` or at `stop`: its value, and where
+// it ended; -1 for anything else.
+std::int64_t Digits(const char*& from, const char* to, char stop) {
+  std::int64_t value = 0;
+  const char* start = from;
+  for (; from < to && *from != stop; ++from) {
+    const unsigned digit = static_cast<unsigned>(*from) - '0';
+    if (digit > 9 || from - start == 9) return -1;
+    value = value * 10 + digit;
+  }
+  return from == start ? -1 : value;
+}
+
+// The usual third field, "2004/01/09(金) 12:34:56 ID:..." or with "12:34", read with the marks
+// found while looking for its end; anything else (a fraction, a sign, blanks, a possible "削除")
+// goes the general way, which gives the same time for the usual field too.
+std::int32_t TimeOfBytesField(View<char> field, const FieldMarks& marks) {
+  const char* end = field.data() + field.size();
+  if (!marks.colon) return kNoTime;
+  if (marks.lead || marks.space == nullptr) return TimeOfField(field);
+  const char* clock = marks.space + 1;
+  const char* clockEnd = std::find(clock, end, ' ');
+  const char* q = clock;
+  const std::int64_t hours = Digits(q, clockEnd, ':');
+  if (hours < 0 || q == clockEnd) return TimeOfField(field);
+  ++q;
+  const std::int64_t minutes = Digits(q, clockEnd, ':');
+  if (minutes < 0) return TimeOfField(field);
+  std::int64_t seconds = 0;
+  if (q != clockEnd) {
+    ++q;
+    seconds = Digits(q, clockEnd, ':');
+    if (seconds < 0 || q != clockEnd) return TimeOfField(field);
+  }
+  const std::int64_t sum = hours * 3600 + minutes * 60 + seconds;
+  if (sum > std::numeric_limits<std::int32_t>::max()) return kNoTime;
+  return static_cast<std::int32_t>(sum);
+}
+
 }  // namespace
 
 double NumericValue(std::u16string_view text) {
@@ -127,8 +227,145 @@ std::int32_t PostTime(std::u16string_view line) {
   return TimeOfLine(line);
 }
 
+#if defined(KELVORA_SSE2)
+// 64 bytes of a line in four registers, and the bits of those equal to a byte.
+struct Window64 {
+  __m128i chunks[4];
+
+  explicit Window64(const char* from) {
+    for (int i = 0; i < 4; ++i) {
+      chunks[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+    }
+  }
+  std::uint64_t Mask(char c) const {
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+      mask |= static_cast<std::uint64_t>(
+                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunks[i], wanted))))
+              << (16 * i);
+    }
+    return mask;
+  }
+};
+#endif
+
+// The time of a line whose three first fields lie in its first 64 bytes and whose clock is the
+// usual "12:34:56" or "12:34" (hours of one or two digits), found from bit masks of those bytes
+// in one pass; false for any other line, which then goes the general way.
+bool UsualLineTime(std::string_view line, std::int32_t& time) {
+#if defined(KELVORA_SSE2)
+  static const char kLead = EncodeCp932(u"削")[0];
+  char padded[64] = {};  // a NUL is none of the bytes looked for
+  const char* bytes = line.data();
+  if (line.size() < 64) {
+    std::memcpy(padded, line.data(), line.size());
+    bytes = padded;
+  }
+  const Window64 window(bytes);
+  // The first three "<>": the "<" that a ">" follows (the 64th byte's is not looked at).
+  int found[3];
+  int count = 0;
+  for (std::uint64_t less = window.Mask('<') & ~(1ULL << 63); less != 0 && count < 3;
+       less &= less - 1) {
+    const int at = std::countr_zero(less);
+    if (bytes[at + 1] == '>') found[count++] = at;
+  }
+  if (count < 3) return false;  // the third field may run past the window
+  const int fieldStart = found[1] + 2;
+  const int fieldEnd = found[2];
+  const std::uint64_t field =
+      fieldEnd == fieldStart ? 0 : (~0ULL >> (64 - (fieldEnd - fieldStart))) << fieldStart;
+  if ((window.Mask(':') & field) == 0) {
+    time = kNoTime;
+    return true;
+  }
+  const std::uint64_t spaces = window.Mask(' ') & field;
+  if ((window.Mask(kLead) & field) != 0 || spaces == 0) return false;
+  // The clock: hours of one or two digits, ":", two digits, and maybe ":" and two digits more,
+  // then a space or the end of the field: nine bytes at most, read up to the field's end and
+  // taken as spaces past it.
+  const int at = std::countr_zero(spaces) + 1;
+  unsigned char clock[9];
+  for (int i = 0; i < 9; ++i) {
+    clock[i] = at + i < fieldEnd ? static_cast<unsigned char>(bytes[at + i]) : ' ';
+  }
+  auto digit = [&](int i) { return static_cast<unsigned>(clock[i]) - '0'; };
+  const int wide = digit(1) <= 9 ? 1 : 0;  // two digits of hours
+  if (digit(0) > 9 || clock[1 + wide] != ':' || digit(2 + wide) > 9 || digit(3 + wide) > 9) {
+    return false;
+  }
+  const int hours = static_cast<int>(wide ? digit(0) * 10 + digit(1) : digit(0));
+  const int minutes = static_cast<int>(digit(2 + wide) * 10 + digit(3 + wide));
+  int seconds = 0;
+  int next = 4 + wide;
+  if (clock[next] == ':') {
+    if (digit(next + 1) > 9 || digit(next + 2) > 9) return false;
+    seconds = static_cast<int>(digit(next + 1) * 10 + digit(next + 2));
+    next += 3;
+  }
+  if (next < 9 && clock[next] != ' ') return false;
+  time = hours * 3600 + minutes * 60 + seconds;
+  return true;
+#else
+  (void)line;
+  (void)time;
+  return false;
+#endif
+}
+
 std::int32_t PostTimeOfBytes(std::string_view line) {
-  return TimeOfLine(line);
+  std::int32_t time = 0;
+  if (UsualLineTime(line, time)) return time;
+  const char* end = line.data() + line.size();
+  const char* first = FindSeparator(line.data(), end);
+  if (first == end) return kNoTime;
+  const char* second = FindSeparator(first + 2, end);
+  if (second == end) return kNoTime;
+  static const char kLead = EncodeCp932(u"削")[0];
+  const char* field = second + 2;
+  FieldMarks marks;
+  const char* fieldEnd = FindSeparator(field, end, &marks, kLead);
+  return TimeOfBytesField(View<char>(field, static_cast<std::size_t>(fieldEnd - field)), marks);
+}
+
+void LongLineTimer::Feed(std::string_view piece) {
+  while (!piece.empty() && !done_) {
+    // A "<>" may be cut between two pieces: its "<" ends the one, its ">" starts the next.
+    const bool joined = pendingLess_ && piece.front() == '>';
+    pendingLess_ = false;
+    std::size_t at = joined ? 0 : piece.find("<>");
+    if (separators_ < 2) {
+      if (at == std::string_view::npos) {
+        pendingLess_ = piece.back() == '<';
+        return;
+      }
+      ++separators_;
+      piece.remove_prefix(joined ? 1 : at + 2);
+      continue;
+    }
+    if (joined) {
+      field_.pop_back();  // the "<" was taken as part of the field
+      done_ = true;
+      return;
+    }
+    field_.append(piece.substr(0, at));
+    if (at != std::string_view::npos) {
+      done_ = true;
+      return;
+    }
+    pendingLess_ = piece.back() == '<';
+    if (field_.size() > kMaxField) {
+      tooLong_ = done_ = true;
+      std::string().swap(field_);
+    }
+    return;
+  }
+}
+
+std::int32_t LongLineTimer::Finish() const {
+  if (separators_ < 2 || tooLong_) return kNoTime;
+  return TimeOfField(View<char>(field_));
 }
 
 }  // namespace kelvora

@@ -10,6 +10,7 @@
 // not fit in a signed 32-bit number.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelvora {
@@ -25,6 +26,24 @@ std::int32_t PostTime(std::u16string_view line);
 // 0x40, and such a byte is never the second byte of a double-byte character, so it is found at a
 // character boundary whatever surrounds it. Only a third field that may hold "削除" is decoded.
 std::int32_t PostTimeOfBytes(std::string_view line);
+
+// The time of a line too long to be held whole, from its bytes given piece by piece: only the
+// third field is kept, and a third field longer than kMaxField bytes, which no post has, is a
+// post without a usable time. Otherwise the same time as PostTimeOfBytes of the whole line.
+class LongLineTimer {
+ public:
+  static constexpr std::size_t kMaxField = 1 << 20;
+
+  void Feed(std::string_view piece);
+  std::int32_t Finish() const;
+
+ private:
+  int separators_ = 0;        // "<>" found so far, up to the two before the third field
+  bool pendingLess_ = false;  // the last piece ended with a "<"
+  bool done_ = false;         // the third field is complete (or too long)
+  bool tooLong_ = false;
+  std::string field_;
+};
 
 // The number a text begins with, after spaces and TABs: an optional sign, ASCII digits, an
 // optional "." and more digits ("  12" -> 12, "5." -> 5, "56.5s" -> 56.5, "x1" -> 0, "" -> 0).

@@ -1,69 +1,112 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 
 #include "platform/cp932.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KELVORA_SSE2 1
+#endif
+
 namespace kelvora {
 namespace {
+
 constexpr std::size_t kBlock = 1 << 16;
+
+// The first CR or LF in [from, to), or null. Log lines are short, so both are looked for in one
+// pass, sixteen bytes at a time where the processor has the instructions.
+const char* FindBreak(const char* from, const char* to) {
+#if defined(KELVORA_SSE2)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; to - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (mask != 0) return from + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; from < to; ++from) {
+    if (*from == '\r' || *from == '\n') return from;
+  }
+  return nullptr;
 }
+
+}  // namespace
 
 LineReader::LineReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
 
 bool LineReader::Fill() {
-  if (end_) return false;
-  if (pos_ > 0) {
-    buffer_.erase(0, pos_);
-    pos_ = 0;
+  if (atEnd_) return false;
+  const std::size_t unread = end_ - begin_;
+  if (capacity_ - unread < kBlock) {
+    // Grows by doubling, so a long line is copied only a few times.
+    const std::size_t capacity = std::max(2 * capacity_, unread + kBlock);
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (unread > 0) std::memcpy(data.get(), data_.get() + begin_, unread);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  } else if (begin_ > 0 && unread > 0) {
+    std::memmove(data_.get(), data_.get() + begin_, unread);
   }
-  std::size_t old = buffer_.size();
-  buffer_.resize(old + kBlock);
-  std::ptrdiff_t got = source_->Read(buffer_.data() + old, kBlock);
+  begin_ = 0;
+  end_ = unread;
+  const std::ptrdiff_t got = source_->Read(data_.get() + end_, capacity_ - end_);
   if (got <= 0) {
-    buffer_.resize(old);
-    end_ = true;
+    atEnd_ = true;
     if (got < 0) ok_ = false;
     return false;
   }
-  buffer_.resize(old + static_cast<std::size_t>(got));
+  end_ += static_cast<std::size_t>(got);
   return true;
 }
 
 bool LineReader::AtEndOfStream() {
-  return pos_ == buffer_.size() && !Fill();
+  return begin_ == end_ && !Fill();
+}
+
+std::string_view LineReader::ReadLinePiece(std::size_t limit, bool& lineEnds) {
+  limit = std::max<std::size_t>(limit, 1);
+  std::size_t scanned = 0;  // bytes after begin_ known to hold no line break
+  for (;;) {
+    const std::size_t buffered = end_ - begin_;
+    const std::size_t window = std::min(buffered, limit);
+    const char* start = data_.get() + begin_;
+    if (const char* stop = FindBreak(start + scanned, start + window)) {
+      std::size_t at = static_cast<std::size_t>(stop - start);
+      if (*stop == '\r' && at + 1 == buffered) {
+        Fill();  // a CR at the end of what is buffered: an LF may follow in the next block
+        start = data_.get() + begin_;
+      }
+      const std::size_t length = end_ - begin_;
+      const std::size_t breakLength =
+          start[at] == '\r' && at + 1 < length && start[at + 1] == '\n' ? 2 : 1;
+      begin_ += at + breakLength;
+      lineEnds = true;
+      return std::string_view(start, at);
+    }
+    if (buffered >= limit) {
+      begin_ += limit;
+      lineEnds = false;
+      return std::string_view(start, limit);
+    }
+    scanned = window;
+    if (!Fill()) {
+      const std::string_view rest(data_.get() + begin_, end_ - begin_);
+      begin_ = end_;
+      lineEnds = true;
+      return rest;
+    }
+  }
 }
 
 std::string_view LineReader::ReadLineBytes() {
-  std::size_t scanned = pos_;
-  for (;;) {
-    const char* start = buffer_.data() + scanned;
-    std::size_t left = buffer_.size() - scanned;
-    const void* lf = std::memchr(start, '\n', left);
-    const void* cr = std::memchr(start, '\r', lf ? static_cast<const char*>(lf) - start : left);
-    const char* stop = static_cast<const char*>(cr ? cr : lf);
-    if (stop != nullptr) {
-      std::size_t at = static_cast<std::size_t>(stop - buffer_.data());
-      if (*stop == '\r' && at + 1 == buffer_.size()) {
-        // A CR at the end of what is buffered: an LF may follow in the next block.
-        std::size_t offset = at - pos_;
-        Fill();
-        at = pos_ + offset;
-      }
-      std::size_t breakLength =
-          buffer_[at] == '\r' && at + 1 < buffer_.size() && buffer_[at + 1] == '\n' ? 2 : 1;
-      std::string_view line(buffer_.data() + pos_, at - pos_);
-      pos_ = at + breakLength;
-      return line;
-    }
-    std::size_t offset = buffer_.size() - pos_;
-    if (!Fill()) {
-      std::string_view line(buffer_.data() + pos_, buffer_.size() - pos_);
-      pos_ = buffer_.size();
-      return line;
-    }
-    scanned = pos_ + offset;
-  }
+  bool lineEnds = false;
+  return ReadLinePiece(std::numeric_limits<std::size_t>::max(), lineEnds);
 }
 
 std::u16string LineReader::ReadLine() {

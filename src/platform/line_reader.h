@@ -2,7 +2,9 @@
 
 // A TextReader over any source of code-page-932 bytes. Lines are cut on the raw bytes, which is
 // exact: CR and LF are never the second byte of a double-byte character, and a lead byte right
-// before a line break is a bad byte whichever way it is cut.
+// before a line break is a bad byte whichever way it is cut. The reader holds what it has read
+// and not yet given out, and a whole line only when asked for one: read in pieces, a line of any
+// length takes no more than its piece and a block.
 
 #include <cstddef>
 #include <memory>
@@ -27,15 +29,19 @@ class LineReader : public TextReader {
   bool AtEndOfStream() override;
   std::u16string ReadLine() override;
   std::string_view ReadLineBytes() override;
+  std::string_view ReadLinePiece(std::size_t limit, bool& lineEnds) override;
   bool ok() const override { return ok_; }
 
  private:
-  bool Fill();  // reads more bytes after the unread ones; false at the end or on an error
+  // Reads more bytes after the unread ones, which it may move; false at the end or on an error.
+  bool Fill();
 
   std::unique_ptr<ByteSource> source_;
-  std::string buffer_;
-  std::size_t pos_ = 0;
-  bool end_ = false;
+  std::unique_ptr<char[]> data_;  // not zero-filled: only [begin_, end_) is ever read
+  std::size_t capacity_ = 0;
+  std::size_t begin_ = 0;  // the first byte not yet given out
+  std::size_t end_ = 0;    // past the last byte read
+  bool atEnd_ = false;
   bool ok_ = true;
 };
 

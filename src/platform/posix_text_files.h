@@ -27,6 +27,7 @@ class PosixTextFiles : public TextFiles {
   bool SameFile(std::u16string_view a, std::u16string_view b) override;
   std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) override;
   std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path, FileResult& why) override;
+  void StartRun() override { readFiles_.ForgetClosed(); }
 
  private:
   ReadFiles readFiles_;

@@ -45,6 +45,11 @@ std::unique_ptr<ReadFiles::Reading> ReadFiles::Opened(const Id& id, std::u16stri
   return std::unique_ptr<Reading>(new Reading(state_, entry));
 }
 
+void ReadFiles::ForgetClosed() {
+  std::lock_guard lock(state_->mutex);
+  state_->unwatched.clear();
+}
+
 std::unique_ptr<ReadFiles::Watch> ReadFiles::StartWatch() {
   std::unique_ptr<Watch> watch(new Watch(state_));
   std::lock_guard lock(state_->mutex);

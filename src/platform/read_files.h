@@ -61,6 +61,8 @@ class ReadFiles {
   ReadFiles();
   std::unique_ptr<Reading> Opened(const Id& id, std::u16string_view path);
   std::unique_ptr<Watch> StartWatch();
+  // Files opened earlier and closed since stop counting for the watches started from now on.
+  void ForgetClosed();
 
  private:
   std::shared_ptr<ReadFilesState> state_;

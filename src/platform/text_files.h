@@ -11,6 +11,7 @@
 // Commit, so a run that stops early, or a process that dies mid-write, leaves the old file as it
 // was; a writer dropped without Commit removes what it wrote.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ class TextReader {
   virtual std::u16string ReadLine() = 0;
   // The next line's bytes as they are in the file, undecoded; valid until the next read.
   virtual std::string_view ReadLineBytes() = 0;
+  // The next piece of the line being read, at most `limit` bytes, so that a line of any length
+  // is read in bounded memory: pieces follow one another until one comes with `lineEnds` set.
+  // Only call while !AtEndOfStream() or in the middle of a line. By default the whole line.
+  virtual std::string_view ReadLinePiece(std::size_t limit, bool& lineEnds) {
+    (void)limit;
+    lineEnds = true;
+    return ReadLineBytes();
+  }
   // False once reading the file has failed (an I/O error); lines read so far are incomplete.
   virtual bool ok() const = 0;
 };
@@ -66,6 +75,9 @@ class TextFiles {
     FileResult why;
     return CreateTextFile(path, why);
   }
+  // A run begins: the files read and closed before it (a table opened for its chart, an earlier
+  // run's logs) no longer count as read by it, so its table may replace them.
+  virtual void StartRun() {}
 };
 
 }  // namespace kelvora

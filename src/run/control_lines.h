@@ -41,10 +41,6 @@ bool ForEachVote(std::basic_string_view<Char> line, Visit vote) {
   return true;
 }
 
-// How many votes a vote line holds: the number of ", " in it (they cannot overlap).
-//   "a, b, c" -> 2     "a, , " -> 2     "a" -> 0
-std::size_t CountVoteSeparators(std::string_view line);
-
 struct VoteParts {
   std::u16string_view key;    // before the first "-"
   std::u16string_view index;  // after it
@@ -54,6 +50,33 @@ std::optional<VoteParts> SplitVote(std::u16string_view vote);
 
 // The post index of a vote: ASCII digits with spaces and TABs allowed at both ends, at most
 // 32767 ("12" -> 12, " 007\t" -> 7); empty for anything else ("-1", "1e3", "", "40000").
-std::optional<std::int16_t> ParsePostIndex(std::u16string_view text);
+// Works on the text or, for a line of ASCII alone, on its bytes.
+template <class Char>
+std::optional<std::int16_t> ParsePostIndexOf(std::basic_string_view<Char> text) {
+  if (!text.empty() && text.size() <= 4) {
+    // The usual index: a few digits alone, which cannot pass the limit.
+    std::int32_t value = 0;
+    bool digits = true;
+    for (Char c : text) {
+      digits &= c >= Char('0') && c <= Char('9');
+      value = value * 10 + (c - Char('0'));
+    }
+    if (digits) return static_cast<std::int16_t>(value);
+  }
+  auto blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  std::int32_t value = 0;
+  for (Char c : text) {
+    if (c < Char('0') || c > Char('9')) return std::nullopt;
+    value = value * 10 + (c - Char('0'));
+    if (value > 32767) return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
+}
+inline std::optional<std::int16_t> ParsePostIndex(std::u16string_view text) {
+  return ParsePostIndexOf(text);
+}
 
 }  // namespace kelvora

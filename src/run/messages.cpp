@@ -153,6 +153,10 @@ std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u1
                u"\nキャラクター: ", Excerpt(name), u"\n投票: ", Quoted(vote)});
 }
 
+std::u16string OutOfMemory(std::u16string_view path) {
+  return Join({u"メモリが足りないため実行できません", FileLine(path)});
+}
+
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
                          const FileResult& why) {
   if (why.problem() == FileResult::Problem::kNulInName) {

@@ -43,6 +43,7 @@ std::u16string VoteWithoutHyphen(std::u16string_view path, std::int64_t line,
                                  std::u16string_view name, std::u16string_view vote);
 std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u16string_view name,
                             std::u16string_view vote);
+std::u16string OutOfMemory(std::u16string_view path);
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
                          const FileResult& why = {});
 

@@ -2,17 +2,60 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <mutex>
-#include <thread>
+#include <new>
+#include <system_error>
 #include <vector>
 
-namespace kelvora {
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__linux__)
+#include <sched.h>
+#endif
 
-void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work) {
-  constexpr std::size_t kMaxThreads = 8;  // past this the disk and memory are the limit
-  const std::size_t threads =
-      std::min({count, kMaxThreads, std::max<std::size_t>(1, std::thread::hardware_concurrency())});
+namespace kelvora {
+namespace {
+
+// Joins every started thread when it goes, also when the calling thread's share throws.
+class Joiner {
+ public:
+  explicit Joiner(std::vector<std::thread>& threads) : threads_(threads) {}
+  ~Joiner() {
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+  Joiner(const Joiner&) = delete;
+  Joiner& operator=(const Joiner&) = delete;
+
+ private:
+  std::vector<std::thread>& threads_;
+};
+
+}  // namespace
+
+std::size_t UsableCpus() {
+#if defined(_WIN32)
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return static_cast<std::size_t>(std::popcount(static_cast<std::uint64_t>(process)));
+  }
+#elif defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<std::size_t>(CPU_COUNT(&set));
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void ParallelFor(std::size_t count, std::size_t threads,
+                 const std::function<void(std::size_t)>& work, const StartThread& start) {
+  threads = std::min(threads, count);
   if (threads <= 1) {
     for (std::size_t i = 0; i < count; ++i) work(i);
     return;
@@ -30,10 +73,19 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
     }
   };
   std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& thread : pool) thread.join();
+  {
+    Joiner joiner(pool);
+    try {
+      pool.reserve(threads - 1);
+      for (std::size_t t = 1; t < threads; ++t) {
+        pool.push_back(start ? start(worker) : std::thread(worker));
+      }
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones started and this one share the work.
+    } catch (const std::bad_alloc&) {
+    }
+    worker();
+  }
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -10,27 +10,30 @@
 // "終了しました" in the status box.
 //
 // A run that stops shows why in a message and leaves the old table exactly as it was: the new
-// table replaces it only after everything has succeeded.
+// table replaces it only after everything has succeeded. Running out of memory is such a stop.
+//
+// The run goes in phases, each taking and giving values: the files are opened, the control
+// file's header read, then its characters beside the logs, the votes tallied, the table
+// written. It gives back what it computed (RunResult). The logs and the tallies are shared out
+// among threads, as many as the CPUs the process may use (none for a small poll); a thread that
+// cannot be started only means fewer.
 
 #include <string_view>
 
 #include "logs/cres.h"
 #include "platform/text_files.h"
 #include "platform/window_services.h"
+#include "run/run_result.h"
 
 namespace kelvora {
 
-enum class RunOutcome {
-  kFinished,  // the table is written and the status lines are shown
-  kStopped,   // a message said why; nothing was written
-  kDeclined,  // the user chose not to replace the existing table
-};
-
 struct RunOptions {
   LineScan scan = LineScan::kBytes;  // how thread-log lines are timed; both give the same table
+  bool keepVotes = false;  // also give every vote's text and fate in the result (memory per vote)
+  int threads = 0;         // at most this many threads; 0: as many as the CPUs the process may use
 };
 
-RunOutcome Run(std::u16string_view inputPath, std::u16string_view outputPath,
-               WindowServices& window, TextFiles& files, RunOptions options = {});
+RunResult Run(std::u16string_view inputPath, std::u16string_view outputPath, WindowServices& window,
+              TextFiles& files, RunOptions options = {});
 
 }  // namespace kelvora

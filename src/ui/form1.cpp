@@ -88,6 +88,10 @@ void Form1::CreateMenuBar() {
   ViewMenu = MenuBar->addMenu(QStringLiteral("表示"));
   QAction* chart = ViewMenu->addAction(QStringLiteral("グラフ"), this, &Form1::ViewChart_Click);
   chart->setObjectName(QStringLiteral("ActionChart"));
+  HelpMenu = MenuBar->addMenu(QStringLiteral("ヘルプ"));
+  QAction* about =
+      HelpMenu->addAction(QStringLiteral("バージョン情報"), this, [this] { logic_.About(); });
+  about->setObjectName(QStringLiteral("ActionAbout"));
 }
 
 QRect Form1::Twips(int left, int top, int width, int height) const {
@@ -145,9 +149,9 @@ void Form1::SetBusy(bool busy) {
 }
 
 void Form1::CommandExecute_Click() {
-  if (logic_.Execute() != RunOutcome::kFinished) return;
-  std::u16string message;
-  lastRun_ = TableOfRun(PathText(PathBox::kInput), PathText(PathBox::kOutput), files_, message);
+  const RunResult run = logic_.Execute();
+  if (run.outcome != RunOutcome::kFinished) return;
+  lastRun_ = TableOfRun(run);
   lastRunTable_ = TextOutput->text();
 }
 

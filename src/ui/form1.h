@@ -3,7 +3,8 @@
 // The main window: the two paths a run needs, a file picker for each, the run and exit buttons,
 // and the status box where a run prints its completion lines. Every control carries its own name
 // as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI,
-// in the client area below the menu bar (ファイル → 表を開く…, 表示 → グラフ).
+// in the client area below the menu bar (ファイル → 表を開く…, 表示 → グラフ, ヘルプ →
+// バージョン情報).
 //
 // What the window does lives in FormLogic; the window only creates its controls, binds them and
 // shows them to the logic as a FormView. A run executes synchronously inside the click on "実行";
@@ -54,6 +55,7 @@ class Form1 : public QWidget, private FormView {
   QMenuBar* MenuBar;
   QMenu* FileMenu;
   QMenu* ViewMenu;
+  QMenu* HelpMenu;
   ChartWindow* Chart = nullptr;  // made when first opened
 
  private:

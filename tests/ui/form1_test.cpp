@@ -18,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "kelvora_version.h"
 #include "platform/posix_text_files.h"
 #include "ui/chart_view.h"
 #include "ui/chart_window.h"
@@ -232,6 +233,14 @@ class Form1Test : public QObject {
     QCOMPARE(form.FileMenu->actions().at(0)->text(), QStringLiteral("表を開く…"));
     QCOMPARE(form.ViewMenu->title(), QStringLiteral("表示"));
     QCOMPARE(form.ViewMenu->actions().at(0)->text(), QStringLiteral("グラフ"));
+    QCOMPARE(form.HelpMenu->title(), QStringLiteral("ヘルプ"));
+    QCOMPARE(form.HelpMenu->actions().at(0)->text(), QStringLiteral("バージョン情報"));
+  }
+
+  void aboutShowsTheVersion() {
+    Form1 form(dialogs, files);
+    Trigger(form, "ActionAbout");
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Kelvora バージョン " KELVORA_VERSION)});
   }
 
   void chartAfterARunShowsTheRunAndSaves() {
