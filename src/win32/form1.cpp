@@ -2,7 +2,6 @@
 
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
-#include "kelvora_version.h"
 #include "win32/chart_window.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
@@ -280,15 +279,15 @@ void Form1::Command(int id) {
       ViewChart_Click();
       break;
     case kMenuVersion:
-      dialogs_.Message(window_, u"Kelvora\nバージョン " KELVORA_VERSION);
+      logic_.About();
       break;
   }
 }
 
 void Form1::CommandExecute_Click() {
-  if (logic_.Execute() != RunOutcome::kFinished) return;
-  std::u16string message;
-  lastRun_ = TableOfRun(PathText(PathBox::kInput), PathText(PathBox::kOutput), files_, message);
+  const RunResult run = logic_.Execute();
+  if (run.outcome != RunOutcome::kFinished) return;
+  lastRun_ = TableOfRun(run);
   lastRunTable_ = PathText(PathBox::kOutput);
 }
 

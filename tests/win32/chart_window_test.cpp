@@ -125,7 +125,7 @@ TEST_F(Win32Chart, MenuBarHasItsMenusOutsideTheClientArea) {
 TEST_F(Win32Chart, VersionBoxGivesTheNameAndTheVersion) {
   Form1 fake(dialogs, files, exit);
   Choose(fake, L"ヘルプ", L"バージョン情報");
-  const std::u16string expected = u"Kelvora\nバージョン " KELVORA_VERSION;
+  const std::u16string expected = u"Kelvora バージョン " KELVORA_VERSION;
   EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{expected});
   EXPECT_NE(std::string(KELVORA_VERSION), "");
 
