@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the window under Xvfb, on the bundled sample, after a run; then
-# docs/chart-window.png: the chart window that 表示 → グラフ opens after that run.
+# docs/chart-window.png: the chart window that 表示 → グラフ opens after that run, and
+# docs/check-window.png: the 表示 → 検票 window.
 # Rerun it after changing the window: bash scripts/screenshot.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,3 +55,19 @@ xdotool windowmove "$chart" 20 20
 sleep 1
 import -window "$chart" docs/chart-window.png
 echo "wrote docs/chart-window.png"
+
+# 表示 → 検票: the menu's second item, chosen from the keyboard once the menu is open.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 82 $((bar / 2)) click 1
+sleep 0.5
+xdotool key Down Down Return
+check=""
+for _ in $(seq 50); do
+  check=$(xdotool search --name '^検票$' 2>/dev/null | head -n 1) && [ -n "$check" ] && break
+  sleep 0.2
+done
+[ -n "$check" ] || { echo "the check window did not appear" >&2; exit 1; }
+xdotool windowmove "$check" 0 0
+sleep 0.5
+import -window "$check" docs/check-window.png
+echo "wrote docs/check-window.png"

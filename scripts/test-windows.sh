@@ -2,7 +2,8 @@
 # Cross-builds the core, kelvora.exe, kelvora-cli.exe and their tests for Windows with MinGW-w64,
 # runs the tests under wine in a fresh wine prefix that looks like a Japanese Windows and draws
 # without a display (the window's test creates the real window), and checks that kelvora-cli.exe
-# writes the bundled sample's table byte for byte as the Linux build does.
+# writes the bundled sample's table byte for byte as the Linux build does, and the sample's check
+# report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
@@ -41,4 +42,7 @@ done
 (cd "$work/linux" && "$OLDPWD/build/dev/kelvora-cli" </dev/null >status.txt)
 cmp "$work/windows/goutput.txt" "$work/linux/goutput.txt"
 cmp "$work/windows/goutput.txt" examples/expected/goutput.txt
+(cd "$work/windows" && "$wine" "$OLDPWD/build/mingw/kelvora-cli.exe" --yes --report report.tsv \
+  </dev/null >/dev/null 2>&1)
+cmp "$work/windows/report.tsv" examples/expected/report.tsv
 echo "kelvora-cli.exe and kelvora-cli wrote the same table ($(wc -c <"$work/linux/goutput.txt") bytes)"

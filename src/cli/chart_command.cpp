@@ -75,18 +75,18 @@ std::optional<std::string> TakeChartOptions(std::vector<std::string>& args, Char
     }
     if (value->empty()) return name + " needs a value";
     if (name == "--chart") {
-      if (!FormatOf(FromUtf8(*value)))
+      if (!FormatOf(PathFromBytes(*value)))
         return "--chart needs a file ending in .svg or .png: " + *value;
-      request.chart = FromUtf8(*value);
+      request.chart = PathFromBytes(*value);
     } else if (name == "--chart-top") {
       std::optional<std::size_t> top = ParseTop(*value);
       if (!top) return "--chart-top needs a count from 1 or \"all\": " + *value;
       request.top = *top;
       request.topGiven = true;
     } else if (name == "--from-table") {
-      request.fromTable = FromUtf8(*value);
+      request.fromTable = PathFromBytes(*value);
     } else {
-      request.ranking = FromUtf8(*value);
+      request.ranking = PathFromBytes(*value);
     }
   }
   if (request.topGiven && !request.chart) return "--chart-top needs --chart";

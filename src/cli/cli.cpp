@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/chart_command.h"
+#include "cli/check_output.h"
 #include "cli/terminal_services.h"
 #include "platform/default_paths.h"
 #include "platform/utf8.h"
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "Usage: kelvora-cli [--yes] [INPUT [OUTPUT]]\n"
     "       kelvora-cli [--yes] [CHART OPTIONS] [INPUT [OUTPUT]]\n"
     "       kelvora-cli [--yes] --from-table TABLE CHART OPTIONS\n"
+    "       kelvora-cli [--yes] [--report FILE] [--votes FILE] [--poll-date DATE]\n"
+    "                   [INPUT [OUTPUT]]\n"
     "Tally a character popularity vote into an hourly table.\n"
     "\n"
     "  INPUT          control file (CP932); default: ./graphbase.txt\n"
@@ -35,11 +38,21 @@ constexpr const char* kUsage =
     "  --from-table TABLE         chart or rank an existing table instead of running\n"
     "                             (INPUT and OUTPUT are then not allowed)\n"
     "\n"
+    "Vote check (the table is the same with or without it):\n"
+    "  --report FILE     write every vote that needs a look, with its reason\n"
+    "                    (TSV, CP932); - writes it to stdout as UTF-8\n"
+    "  --votes FILE      write every vote with its post, time and first row\n"
+    "                    (TSV, CP932); - writes it to stdout as UTF-8\n"
+    "  --poll-date DATE  the poll's date, YYYY/MM/DD; default: the date most\n"
+    "                    counted votes were cast on\n"
+    "A check prints a count per kind of finding to stderr.\n"
+    "\n"
     "Without --yes an existing OUTPUT, chart or ranking file is replaced only when you\n"
     "answer y at the terminal; when stdin is not a terminal it is kept.\n"
     "\n"
     "Exit status: 0 finished, 1 stopped with a message, 2 usage error,\n"
-    "3 replacing OUTPUT, the chart or the ranking file was declined.\n";
+    "3 replacing OUTPUT, the chart or the ranking file was declined;\n"
+    "1 also when a check's file cannot be written.\n";
 
 int UsageError(CliContext& context, const std::string& problem) {
   context.err << "kelvora-cli: " << problem << '\n' << kUsage;
@@ -63,8 +76,17 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
   bool yes = false;
   bool optionsEnded = false;
   std::vector<std::string> paths;
-  for (const std::string& arg : args) {
-    if (!optionsEnded && arg == "--") {
+  CheckRequest check;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool checkOption = false;
+    std::string problem;
+    if (!optionsEnded && !TakeCheckOption(args, i, check, checkOption, problem)) {
+      return UsageError(context, problem);
+    }
+    if (checkOption) {
+      continue;
+    } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "-h" || arg == "--help")) {
       context.out << kUsage;
@@ -99,9 +121,12 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
           PrepareChartOutputs(chart, {input, output}, context, charts, terminal)) {
     return *stop;
   }
-  const RunResult run = Run(input, output, terminal, context.files);
+  RunOptions options;
+  options.keepVotes = check.asked;  // the check needs every vote's result
+  const RunResult run = Run(input, output, terminal, context.files, options);
   switch (run.outcome) {
     case RunOutcome::kFinished:
+      if (check.asked && !WriteCheck(run, check, input, output, context)) return kExitStopped;
       return chart.Any() ? ChartAfterRun(chart, run, context, charts) : kExitFinished;
     case RunOutcome::kDeclined:
       return kExitDeclined;

@@ -5,12 +5,14 @@
 //   kelvora-cli [--yes] [INPUT [OUTPUT]]
 //   kelvora-cli [--yes] [--chart FILE] [--chart-top N] [--ranking FILE|-] [INPUT [OUTPUT]]
 //   kelvora-cli [--yes] --from-table TABLE [--chart FILE] [--chart-top N] [--ranking FILE|-]
+//   kelvora-cli [--yes] [--report FILE] [--votes FILE] [--poll-date YYYY/MM/DD] [INPUT [OUTPUT]]
 //
 // INPUT and OUTPUT default to graphbase.txt and goutput.txt in the current directory. The three
 // status lines go to stdout, messages and the overwrite question to stderr, all as UTF-8.
 // An existing OUTPUT is replaced with --yes; without it the user is asked (y/N) when stdin is a
 // terminal, and otherwise it is kept. Exit status: 0 finished, 1 stopped with a message,
-// 2 usage error, 3 the overwrite was declined.
+// 2 usage error, 3 the overwrite was declined. The vote check's options (see check_output.h)
+// change neither the table nor the status lines; its summary goes to stderr.
 
 #include <iosfwd>
 #include <string>

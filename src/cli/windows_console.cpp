@@ -1,9 +1,9 @@
 #include "cli/windows_console.h"
 
-#include <windows.h>
-#include <shellapi.h>
-
 #include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+
 #include <iostream>
 
 #include "platform/utf8.h"
@@ -67,7 +67,9 @@ std::vector<std::string> Utf8Arguments() {
   return args;
 }
 
-bool StdinIsConsole() { return _isatty(_fileno(stdin)) != 0; }
+bool StdinIsConsole() {
+  return _isatty(_fileno(stdin)) != 0;
+}
 
 ConsoleStreams::ConsoleStreams() {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -1,5 +1,7 @@
 #include "form/form_logic.h"
 
+#include "chara/decimal_text.h"
+#include "check/check_run.h"
 #include "kelvora_version.h"
 #include "platform/default_paths.h"
 #include "platform/window_services.h"
@@ -68,7 +70,16 @@ RunResult FormLogic::Execute(RunOptions options) {
   const std::u16string output = view_.PathText(PathBox::kOutput);
   ViewServices services(view_);
   BusyScope busy(view_);
-  return Run(input, output, services, files_, options);
+  options.keepVotes = true;  // the check needs every vote's result
+  RunResult run = Run(input, output, services, files_, options);
+  const bool finished = run.outcome == RunOutcome::kFinished;
+  findings_ =
+      finished ? check::CheckRun(run, files_).result.findings : std::vector<check::Finding>();
+  if (!findings_.empty()) {
+    view_.PrintLine(u"確認が必要な票: " + ToDecimal(static_cast<std::int64_t>(findings_.size())) +
+                    u" (表示 → 検票)");
+  }
+  return run;
 }
 
 void FormLogic::Exit() {

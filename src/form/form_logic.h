@@ -8,12 +8,14 @@
 //   FormLogic logic(view, files);
 //   logic.Load();                      // once, when the window is created
 //   logic.Pick(PathBox::kInput);       // on "選択"
-//   logic.Execute();                   // on "実行"
+//   logic.Execute();                   // on "実行"; then logic.Findings() for 表示 → 検票
 //   logic.About();                     // on ヘルプ → バージョン情報
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "check/findings.h"
 #include "form/form_view.h"
 #include "run/run.h"
 
@@ -34,8 +36,11 @@ class FormLogic {
 
   void Load();
   void Pick(PathBox box);
-  // The run's result, for what the window shows of it afterwards (its chart, its check).
+  // Runs, and checks the votes of a finished run: when some need a look, a fourth status line
+  // says how many. The run's result is for what the window shows of it afterwards (its chart).
   RunResult Execute(RunOptions options = {});
+  // The findings of the last finished run's check; empty before the first.
+  const std::vector<check::Finding>& Findings() const { return findings_; }
   void About();  // the program's name and version in a message box
   void Exit();
 
@@ -43,6 +48,7 @@ class FormLogic {
   FormView& view_;
   TextFiles& files_;
   std::u16string lastPicked_;
+  std::vector<check::Finding> findings_;
 };
 
 }  // namespace kelvora

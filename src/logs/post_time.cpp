@@ -256,9 +256,10 @@ struct Window64 {
 bool UsualLineTime(std::string_view line, std::int32_t& time) {
 #if defined(KELVORA_SSE2)
   static const char kLead = EncodeCp932(u"削")[0];
-  char padded[64] = {};  // a NUL is none of the bytes looked for
+  char padded[64];
   const char* bytes = line.data();
   if (line.size() < 64) {
+    std::memset(padded, 0, sizeof padded);  // a NUL is none of the bytes looked for
     std::memcpy(padded, line.data(), line.size());
     bytes = padded;
   }

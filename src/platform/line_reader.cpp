@@ -23,6 +23,16 @@ const char* FindBreak(const char* from, const char* to) {
 #if defined(KELVORA_SSE2)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
+  auto breaks = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+  };
+  // Four blocks at a time, with one test for all: most lines are longer than 32 bytes.
+  for (; to - from >= 64; from += 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(breaks(from), breaks(from + 16)),
+                                     _mm_or_si128(breaks(from + 32), breaks(from + 48)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
   for (; to - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const int mask =

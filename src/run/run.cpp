@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -19,6 +20,10 @@ namespace {
 // Below these, starting threads costs more than it saves.
 constexpr std::size_t kLogsPerThread = 4;
 constexpr std::size_t kVotesPerThread = 1 << 16;
+// Past this many, threads reading logs slow the reading of the control file, which is the
+// longest part, more than they speed up the logs: they share the memory's bandwidth (measured
+// with bench/run.sh: a large poll takes 47-52 ms on 4 CPUs, 60-63 on 8, 69-74 on 15).
+constexpr std::size_t kMaxThreads = 4;
 
 struct RunFiles {
   std::unique_ptr<TextReader> control;
@@ -88,7 +93,8 @@ class RunPhases {
         files_(files),
         options_(options),
         result_(result),
-        threads_(options.threads > 0 ? static_cast<std::size_t>(options.threads) : UsableCpus()) {}
+        threads_(options.threads > 0 ? static_cast<std::size_t>(options.threads)
+                                     : std::min(UsableCpus(), kMaxThreads)) {}
 
   // Reads the control file and the logs, and tallies; the stop's message when the run stops.
   // When several things are wrong, the first fault of the control file is reported before any

@@ -1,8 +1,8 @@
 #pragma once
 
 // The modal boxes the window shows, behind one small interface so that tests can answer them
-// without blocking. QtDialogs is the real thing: the platform's open-file dialog (native where
-// there is one) and message boxes titled "Kelvora" without an icon.
+// without blocking. QtDialogs is the real thing: the platform's open-file and save-file dialogs
+// (native where there are) and message boxes titled "Kelvora" without an icon.
 
 #include <QString>
 #include <QStringList>

@@ -10,6 +10,7 @@
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
 #include "ui/chart_window.h"
+#include "ui/check_window.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/status_box.h"
@@ -88,6 +89,9 @@ void Form1::CreateMenuBar() {
   ViewMenu = MenuBar->addMenu(QStringLiteral("表示"));
   QAction* chart = ViewMenu->addAction(QStringLiteral("グラフ"), this, &Form1::ViewChart_Click);
   chart->setObjectName(QStringLiteral("ActionChart"));
+  MenuCheck = ViewMenu->addAction(QStringLiteral("検票"), this, &Form1::MenuCheck_Click);
+  MenuCheck->setObjectName(QStringLiteral("MenuCheck"));
+  MenuCheck->setEnabled(false);  // until a run has finished
   HelpMenu = MenuBar->addMenu(QStringLiteral("ヘルプ"));
   QAction* about =
       HelpMenu->addAction(QStringLiteral("バージョン情報"), this, [this] { logic_.About(); });
@@ -150,9 +154,20 @@ void Form1::SetBusy(bool busy) {
 
 void Form1::CommandExecute_Click() {
   const RunResult run = logic_.Execute();
-  if (run.outcome != RunOutcome::kFinished) return;
+  const bool finished = run.outcome == RunOutcome::kFinished;
+  MenuCheck->setEnabled(finished);
+  if (Check) Check->SetFindings(logic_.Findings());
+  if (!finished) return;
   lastRun_ = TableOfRun(run);
   lastRunTable_ = TextOutput->text();
+}
+
+void Form1::MenuCheck_Click() {
+  if (!Check) Check = new CheckWindow(dialogs_, files_, this);
+  Check->SetFindings(logic_.Findings());
+  Check->show();
+  Check->raise();
+  Check->activateWindow();
 }
 
 void Form1::OpenTable_Click() {

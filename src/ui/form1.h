@@ -3,8 +3,8 @@
 // The main window: the two paths a run needs, a file picker for each, the run and exit buttons,
 // and the status box where a run prints its completion lines. Every control carries its own name
 // as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI,
-// in the client area below the menu bar (ファイル → 表を開く…, 表示 → グラフ, ヘルプ →
-// バージョン情報).
+// in the client area below the menu bar (ファイル → 表を開く…, 表示 → グラフ and 検票,
+// ヘルプ → バージョン情報).
 //
 // What the window does lives in FormLogic; the window only creates its controls, binds them and
 // shows them to the logic as a FormView. A run executes synchronously inside the click on "実行";
@@ -30,6 +30,7 @@ class QPushButton;
 namespace kelvora {
 
 class ChartWindow;
+class CheckWindow;
 class Dialogs;
 class StatusBox;
 class TextFiles;
@@ -56,7 +57,9 @@ class Form1 : public QWidget, private FormView {
   QMenu* FileMenu;
   QMenu* ViewMenu;
   QMenu* HelpMenu;
+  QAction* MenuCheck;            // 表示 → 検票: the findings of the last finished run
   ChartWindow* Chart = nullptr;  // made when first opened
+  CheckWindow* Check = nullptr;  // made when first opened
 
  private:
   std::u16string PathText(PathBox box) const override;
@@ -78,6 +81,7 @@ class Form1 : public QWidget, private FormView {
   void OpenTable_Click();
   void ViewChart_Click();
   void ShowChart(ChartTable table, const QString& tablePath);
+  void MenuCheck_Click();
   // A rectangle given in twips, in pixels at this screen's logical DPI.
   QRect Twips(int left, int top, int width, int height) const;
 

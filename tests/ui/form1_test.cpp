@@ -1,9 +1,12 @@
 #include "ui/form1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,9 +23,11 @@
 #include <filesystem>
 
 #include "kelvora_version.h"
+#include "platform/cp932.h"
 #include "platform/posix_text_files.h"
 #include "ui/chart_view.h"
 #include "ui/chart_window.h"
+#include "ui/check_window.h"
 #include "ui/dialogs.h"
 #include "ui/fake_dialogs.h"
 #include "ui/status_box.h"
@@ -138,9 +144,10 @@ class Form1Test : public QObject {
     form.Picture1->Print(QStringLiteral("from before"));
     QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QLatin1Char('\n'))));
-    const QStringList done = {QStringLiteral("logs"),
-                              QStringLiteral("第3回 学園キャラクター人気投票 (2004/01/01)"),
-                              QStringLiteral("終了しました")};
+    // The sample has votes that need a look: a fourth line says how many.
+    const QStringList done = {
+        QStringLiteral("logs"), QStringLiteral("第3回 学園キャラクター人気投票 (2004/01/01)"),
+        QStringLiteral("終了しました"), QStringLiteral("確認が必要な票: 110 (表示 → 検票)")};
     QCOMPARE(form.Picture1->Lines(), done);
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(ReadFile(sample.output()),
@@ -175,7 +182,7 @@ class Form1Test : public QObject {
       dialogs.answerOk = ok;
       QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
       QCOMPARE(ReadFile(sample.output()) == "OLD", !ok);
-      QCOMPARE(form.Picture1->Lines().size(), ok ? 3 : 0);
+      QCOMPARE(form.Picture1->Lines().size(), ok ? 4 : 0);
       QVERIFY(dialogs.messages.isEmpty());
     }
   }
@@ -207,6 +214,114 @@ class Form1Test : public QObject {
     }
     QCOMPARE(dialogs.picks[1].startFile, QString());
     QCOMPARE(dialogs.picks[2].startFile, QStringLiteral("/data/poll.txt"));  // the last pick
+  }
+
+  // The column `column` of every row the check window shows, in the order shown.
+  static QStringList Column(CheckWindow* window, int column) {
+    QStringList cells;
+    QAbstractItemModel* model = window->FindingList->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+      cells.append(model->index(r, column).data().toString());
+    return cells;
+  }
+  static void ShowKind(CheckWindow* window, const QString& kind) {
+    const int index = window->KindFilter->findData(kind);
+    QVERIFY2(index >= 0, qPrintable(kind));
+    window->KindFilter->setCurrentIndex(index);
+  }
+
+  void checkWindowListsTheFindingsOfTheRun() {
+    Form1 form(dialogs, files);
+    QCOMPARE(form.ViewMenu->actions().at(1), form.MenuCheck);
+    QCOMPARE(form.MenuCheck->text(), QStringLiteral("検票"));
+    QVERIFY(!form.MenuCheck->isEnabled());  // nothing to check before a run
+    Sample sample;
+    Load(sample, form);
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QVERIFY(form.MenuCheck->isEnabled());
+    form.MenuCheck->trigger();
+    auto* window = form.findChild<CheckWindow*>(QStringLiteral("CheckWindow"));
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("検票"));
+
+    QAbstractItemModel* model = window->FindingList->model();
+    QCOMPARE(model->rowCount(), 110);
+    QStringList header;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      header.append(model->headerData(c, Qt::Horizontal).toString());
+    }
+    QCOMPARE(header, (QStringList{QStringLiteral("種類"), QStringLiteral("キャラクター"),
+                                  QStringLiteral("行"), QStringLiteral("票"),
+                                  QStringLiteral("キー"), QStringLiteral("番号"),
+                                  QStringLiteral("3番目の欄"), QStringLiteral("説明")}));
+    QCOMPARE(window->CountLabel->text(), QStringLiteral("110 / 110 件"));
+
+    // Saved as listed, it is the report kelvora-cli writes.
+    const QString saved = sample.dir.filePath(QStringLiteral("report.tsv"));
+    dialogs.saveAnswers = {SaveChoice{saved, {}}, SaveChoice{saved, {}}};
+    QTest::mouseClick(window->SaveButton, Qt::LeftButton);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QLatin1Char('\n'))));
+    QVERIFY(ReadFile(saved) ==
+            ReadFile(QStringLiteral(KELVORA_EXAMPLES_DIR "/expected/report.tsv")));
+
+    ShowKind(window, QStringLiteral("時刻なし"));
+    QCOMPARE(Column(window, 0), QStringList(8, QStringLiteral("時刻なし")));
+    QCOMPARE(Column(window, 6), QStringList(8, QStringLiteral("あぼーん")));
+    QCOMPARE(window->CountLabel->text(), QStringLiteral("8 / 110 件"));
+    QTest::mouseClick(window->SaveButton, Qt::LeftButton);  // only the rows shown
+    QCOMPARE(ReadFile(saved).count("\r\n"), 9);
+    ShowKind(window, QStringLiteral("ログの範囲外"));
+    QCOMPARE(Column(window, 3), QStringList{QStringLiteral("1073001600-45")});
+    ShowKind(window, QStringLiteral("未登録のスレッド"));
+    QCOMPARE(Column(window, 3), QStringList{QStringLiteral("1072800000-12")});
+    ShowKind(window, QStringLiteral("締切後"));
+    QCOMPARE(Column(window, 2),
+             (QStringList{QStringLiteral("11"), QStringLiteral("13"), QStringLiteral("13"),
+                          QStringLiteral("28"), QStringLiteral("28")}));
+
+    // Sorted by line, as numbers, not as text ("9" after "28").
+    window->KindFilter->setCurrentIndex(0);
+    window->FindingList->sortByColumn(2, Qt::DescendingOrder);
+    QCOMPARE(Column(window, 2).first(), QStringLiteral("29"));
+    QCOMPARE(Column(window, 2).last(), QStringLiteral("6"));
+
+    const QString nowhere = sample.dir.filePath(QStringLiteral("none/report.tsv"));
+    dialogs.saveAnswers = {SaveChoice{nowhere, {}}};
+    QTest::mouseClick(window->SaveButton, Qt::LeftButton);
+    QCOMPARE(dialogs.messages,
+             QStringList{QStringLiteral("検票の表を書き込めません\nファイル: ") + nowhere});
+  }
+
+  void cleanPollAddsNoLineAndAStopDisablesTheCheck() {
+    Form1 form(dialogs, files);
+    Sample sample;
+    QDir::setCurrent(sample.dir.path());
+    QVERIFY(QDir(sample.dir.path()).mkdir(QStringLiteral("logs")));
+    auto write = [&](const QString& name, const QString& text) {
+      const std::string bytes = EncodeCp932(text.toStdU16String());
+      WriteFile(sample.dir.filePath(name), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    };
+    write(QStringLiteral("graphbase.txt"),
+          QStringLiteral("logs\r\n題\r\n1\r\n■キャラクターＡ\r\n1-0, \r\n以上\r\n"));
+    write(QStringLiteral("logs/1.dat"),
+          QStringLiteral("名無し<>sage<>2004/01/01(木) 12:00:00 ID:a<>本文<>\r\n"));
+    form.TextInput->setText(sample.input());
+    form.TextOutput->setText(sample.output());
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QCOMPARE(form.Picture1->Lines(), (QStringList{QStringLiteral("logs"), QStringLiteral("題"),
+                                                  QStringLiteral("終了しました")}));
+    QVERIFY(form.MenuCheck->isEnabled());
+    form.MenuCheck->trigger();
+    auto* window = form.findChild<CheckWindow*>(QStringLiteral("CheckWindow"));
+    QVERIFY(window);
+    QCOMPARE(window->FindingList->model()->rowCount(), 0);
+    QCOMPARE(window->CountLabel->text(), QStringLiteral("確認が必要な票はありません"));
+    QVERIFY(!window->SaveButton->isEnabled());
+
+    form.TextInput->setText(sample.dir.filePath(QStringLiteral("none.txt")));
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QVERIFY(!form.MenuCheck->isEnabled());
   }
 
   void exitButtonEndsTheProcess() {

@@ -1,0 +1,26 @@
+#pragma once
+
+// The check of one finished run: its record (from a run made with RunOptions::keepVotes), the
+// second read of its logs and the findings, kept together for the report, the vote table and
+// the window.
+
+#include <vector>
+
+#include "check/findings.h"
+#include "check/log_scan.h"
+#include "check/poll_record.h"
+#include "platform/text_files.h"
+#include "run/run_result.h"
+
+namespace kelvora::check {
+
+struct PollCheck {
+  PollRecord record;
+  std::vector<LogScan> scans;
+  CheckResult result;
+};
+
+PollRecord RecordOfRun(const RunResult& run);
+PollCheck CheckRun(const RunResult& run, TextFiles& files, const CheckOptions& options = {});
+
+}  // namespace kelvora::check

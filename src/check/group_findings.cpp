@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "chara/decimal_text.h"
+#include "check/check_context.h"
+#include "check/join.h"
+
+namespace kelvora::check {
+namespace {
+
+// "春野さくら 2, 秋月かえで 1": how many of `votes` each character has, in order of appearance.
+std::u16string PerCharacter(const std::vector<const VoteView*>& votes) {
+  std::vector<std::pair<const CheckedCharacter*, std::int64_t>> counts;
+  for (const VoteView* view : votes) {
+    if (counts.empty() || counts.back().first != view->chara) {
+      bool seen = false;
+      for (auto& [chara, count] : counts) {
+        if (chara == view->chara) seen = true, ++count;
+      }
+      if (!seen) counts.emplace_back(view->chara, 1);
+    } else {
+      ++counts.back().second;
+    }
+  }
+  std::u16string text;
+  for (const auto& [chara, count] : counts) {
+    if (!text.empty()) text += u", ";
+    text += Join({chara->name, u" ", ToDecimal(count)});
+  }
+  return text;
+}
+
+std::u16string LineList(const std::vector<const VoteView*>& votes) {
+  std::u16string text;
+  std::int64_t last = -1;
+  for (const VoteView* view : votes) {
+    if (view->vote->line == last) continue;
+    if (!text.empty()) text += u", ";
+    text += ToDecimal(last = view->vote->line);
+  }
+  return Join({text, u" 行目"});
+}
+
+bool OneCharacter(const std::vector<const VoteView*>& votes) {
+  for (const VoteView* view : votes) {
+    if (view->chara != votes.front()->chara) return false;
+  }
+  return true;
+}
+
+// Calls visit(key, votes) for every key that two or more of `items` share, with its votes in
+// control-file order. Sorting a flat list keeps this fast on polls of a million votes.
+template <class Key, class Visit>
+void ForEachShared(std::vector<std::pair<Key, const VoteView*>>& items, Visit visit) {
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second->order < b.second->order;
+  });
+  std::vector<const VoteView*> votes;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t end = i + 1;
+    while (end < items.size() && items[end].first == items[i].first) ++end;
+    if (end - i >= 2) {
+      votes.clear();
+      for (std::size_t k = i; k < end; ++k) votes.push_back(items[k].second);
+      visit(items[i].first, votes);
+    }
+    i = end;
+  }
+}
+
+using PostKey = std::pair<std::int32_t, std::int32_t>;  // log and post index
+
+void SamePosts(const CheckContext& context, std::vector<Placed>& out) {
+  std::vector<std::pair<PostKey, const VoteView*>> posts;
+  for (const VoteView& view : context.votes()) {
+    if (Counted(view.vote->state) && view.vote->log >= 0 && view.vote->post >= 0) {
+      posts.push_back({{view.vote->log, view.vote->post}, &view});
+    }
+  }
+  ForEachShared(posts, [&](const PostKey&, const std::vector<const VoteView*>& votes) {
+    const std::u16string note =
+        OneCharacter(votes)
+            ? Join({u"同じ書き込みを同じキャラクターに ", ToDecimal(std::ssize(votes)),
+                    u" 回数えています（", LineList(votes), u"）"})
+            : Join({u"同じ書き込みを複数のキャラクターに数えています: ", PerCharacter(votes)});
+    for (const VoteView* view : votes) {
+      out.push_back({context.About(*view, Kind::kSamePost, note), view->order});
+    }
+  });
+}
+
+void SameIds(const CheckContext& context, std::vector<Placed>& out) {
+  // A post without a readable date is grouped with the others that have none.
+  using IdKey = std::pair<PostDate, std::u16string_view>;
+  std::vector<std::pair<IdKey, const VoteView*>> ids;
+  for (const VoteView& view : context.votes()) {
+    if (view.vote->state != VoteState::kTimed || !view.field) continue;
+    const std::u16string_view id = PostId(*view.field);
+    if (id.empty()) continue;
+    ids.push_back({{LeadingDate(*view.field).value_or(PostDate{}), id}, &view});
+  }
+  ForEachShared(ids, [&](const IdKey& key, const std::vector<const VoteView*>& votes) {
+    std::vector<PostKey> posts;
+    for (const VoteView* view : votes) posts.emplace_back(view->vote->log, view->vote->post);
+    std::sort(posts.begin(), posts.end());
+    posts.erase(std::unique(posts.begin(), posts.end()), posts.end());
+    if (posts.size() < 2) return;  // one post listed twice is 重複, not a second vote
+    const bool dated = key.first != PostDate{};
+    const std::u16string note =
+        Join({u"ID:", key.second, dated ? u"（" : u"", dated ? DateText(key.first) : u"",
+              dated ? u"）" : u"", u" の書き込み ", ToDecimal(std::ssize(posts)), u" 件が票です: ",
+              PerCharacter(votes)});
+    for (const VoteView* view : votes) {
+      out.push_back({context.About(*view, Kind::kSameId, note), view->order});
+    }
+  });
+}
+
+void SameNames(const CheckContext& context, std::vector<Placed>& out) {
+  std::map<std::u16string, std::vector<const CheckedCharacter*>> names;
+  for (const CheckedCharacter& chara : context.poll().characters)
+    names[chara.name].push_back(&chara);
+  for (const auto& [name, charas] : names) {
+    if (charas.size() < 2) continue;
+    std::u16string lines;
+    for (const CheckedCharacter* chara : charas) {
+      lines += Join({lines.empty() ? u"" : u", ", ToDecimal(chara->line)});
+    }
+    for (const CheckedCharacter* chara : charas) {
+      Finding finding;
+      finding.kind = Kind::kSameName;
+      finding.character = name;
+      finding.line = chara->line;
+      finding.note = Join({u"同じ名前のキャラクターが ", ToDecimal(std::ssize(charas)),
+                           u" つあります（", lines, u" 行目）。表では別の列になります"});
+      out.push_back({std::move(finding), 0});
+    }
+  }
+}
+
+constexpr std::int64_t kKeyLine = 3;
+
+void SameKeys(const CheckContext& context, std::vector<Placed>& out) {
+  const std::vector<std::u16string>& keys = context.poll().keys;
+  for (std::size_t j = 0; j < keys.size(); ++j) {
+    for (std::size_t i = 0; i < j; ++i) {
+      if (keys[i] != keys[j]) continue;
+      Finding finding;
+      finding.kind = Kind::kSameKey;
+      finding.line = kKeyLine;
+      finding.key = keys[j];
+      finding.note = Join({u"キー行の ", ToDecimal(static_cast<std::int64_t>(j + 1)), u" 番目は ",
+                           ToDecimal(static_cast<std::int64_t>(i + 1)),
+                           u" 番目と同じキーです。票は最初のものだけで数えます"});
+      out.push_back({std::move(finding), 0});
+      break;
+    }
+  }
+}
+
+void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
+  const PollRecord& poll = context.poll();
+  std::set<std::u16string> seen;
+  for (std::size_t i = 0; i < context.scans().size() && i < poll.keys.size(); ++i) {
+    const LogScan& scan = context.scans()[i];
+    if (!seen.insert(poll.keys[i]).second) continue;
+    // Deleted posts have no date in any format: only the others tell.
+    const std::int32_t live = scan.lines - scan.deleted;
+    if (!scan.read || live == 0 || scan.dated * 2 >= live) continue;
+    Finding finding;
+    finding.kind = Kind::kForeignLog;
+    finding.line = kKeyLine;
+    finding.key = poll.keys[i];
+    const std::u16string_view path =
+        i < poll.logPaths.size() ? std::u16string_view(poll.logPaths[i]) : std::u16string_view();
+    finding.note = Join({path, path.empty() ? u"" : u": ", u"3 番目の欄に日付がある行は ",
+                         ToDecimal(scan.lines), u" 行中 ", ToDecimal(scan.dated), u" 行です"});
+    if (scan.datedFourth * 2 >= live) {
+      finding.note += u"。4 番目の欄に日付があり、別の掲示板の形式のログのようです";
+    }
+    out.push_back({std::move(finding), 0});
+  }
+}
+
+}  // namespace
+
+void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out) {
+  SameKeys(context, out);
+  ForeignLogs(context, out);
+  SameNames(context, out);
+  SamePosts(context, out);
+  SameIds(context, out);
+}
+
+}  // namespace kelvora::check

@@ -1,0 +1,94 @@
+#include "cli/check_output.h"
+
+#include <ostream>
+
+#include "check/check_run.h"
+#include "check/join.h"
+#include "check/report.h"
+#include "platform/utf8.h"
+
+namespace kelvora {
+namespace {
+
+// Writes one table's rows, as `rows` gives them, to its file or to stdout for "-".
+bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16string_view path,
+                std::u16string_view what, std::u16string_view input, std::u16string_view output,
+                CliContext& context) {
+  if (path == u"-") {
+    rows([&](const check::Row& row) { context.out << check::Utf8TsvRow(row); });
+    return true;
+  }
+  // Writing over the control file or the table would lose them.
+  const bool clobbers = context.files.SameFile(path, input) || context.files.SameFile(path, output);
+  std::unique_ptr<TextWriter> writer = clobbers ? nullptr : context.files.CreateTextFile(path);
+  if (writer) {
+    rows([&](const check::Row& row) { check::WriteTsvRow(row, *writer); });
+    if (writer->Commit()) return true;
+  }
+  context.err << ToUtf8(
+                     check::Join({what,
+                                  clobbers ? u"を Input file か Output file に書くことはできません"
+                                           : u"を書き込めません",
+                                  u"\nファイル: ", path}))
+              << '\n';
+  return false;
+}
+
+}  // namespace
+
+bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, CheckRequest& request,
+                     bool& taken, std::string& problem) {
+  taken = false;
+  const std::string& arg = args[i];
+  const std::size_t equals = arg.find('=');
+  const std::string name = arg.substr(0, equals);
+  if (name != "--report" && name != "--votes" && name != "--poll-date") return true;
+  taken = true;
+  std::string value;
+  if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else if (i + 1 < args.size()) {
+    value = args[++i];
+  } else {
+    problem = name + " needs a value";
+    return false;
+  }
+  if (value.empty()) {
+    problem = name + " needs a value";
+    return false;
+  }
+  request.asked = true;
+  if (name == "--poll-date") {
+    request.pollDate = check::ParseDate(FromUtf8(value));
+    if (!request.pollDate) problem = "--poll-date takes YYYY/MM/DD: " + value;
+  } else {
+    (name == "--report" ? request.report : request.votes) = PathFromBytes(value);
+    if (request.report && request.report == request.votes) {
+      problem = *request.report == u"-" ? "--report and --votes cannot both write to stdout"
+                                        : "--report and --votes name the same file: " + value;
+    }
+  }
+  return problem.empty();
+}
+
+bool WriteCheck(const RunResult& run, const CheckRequest& request, std::u16string_view input,
+                std::u16string_view output, CliContext& context) {
+  const check::PollCheck poll = check::CheckRun(run, context.files, {request.pollDate});
+  bool written = true;
+  if (request.report) {
+    written &= WriteTable(
+        [&](const check::RowSink& sink) { check::FindingRows(poll.result.findings, sink); },
+        *request.report, u"検票の表", input, output, context);
+  }
+  if (request.votes) {
+    written &= WriteTable(
+        [&](const check::RowSink& sink) { check::VoteRows(poll.record, poll.scans, sink); },
+        *request.votes, u"票の一覧", input, output, context);
+  }
+  for (const std::u16string& line : check::SummaryLines(poll.result)) {
+    context.err << ToUtf8(line) << '\n';
+  }
+  return written;
+}
+
+}  // namespace kelvora
