@@ -3,6 +3,7 @@
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
 #include "win32/chart_window.h"
+#include "win32/check_window.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
 #include "win32/twips.h"
@@ -33,6 +34,7 @@ enum ControlId : int {
   // The menu bar's commands.
   kMenuOpenTable = 201,
   kMenuChart,
+  kMenuCheck,
   kMenuVersion,
 };
 
@@ -42,23 +44,31 @@ constexpr FileFilter kTableFilters[] = {
     {u"すべてのファイル (*.*)", u"*.*"},
 };
 
-// ファイル → 表を開く…, 表示 → グラフ, ヘルプ → バージョン情報.
+// ファイル → 表を開く…, 表示 → グラフ and 検票 (greyed until a run has finished), ヘルプ →
+// バージョン情報.
 HMENU CreateMenuBar() {
   struct Item {
     const wchar_t* menu;
     const wchar_t* command;
     ControlId id;
+    UINT state;
   };
   constexpr Item kItems[] = {
-      {L"ファイル", L"表を開く…", kMenuOpenTable},
-      {L"表示", L"グラフ", kMenuChart},
-      {L"ヘルプ", L"バージョン情報", kMenuVersion},
+      {L"ファイル", L"表を開く…", kMenuOpenTable, MF_ENABLED},
+      {L"表示", L"グラフ", kMenuChart, MF_ENABLED},
+      {L"表示", L"検票", kMenuCheck, MF_GRAYED},
+      {L"ヘルプ", L"バージョン情報", kMenuVersion, MF_ENABLED},
   };
   HMENU bar = CreateMenu();
-  for (const Item& item : kItems) {
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.id), item.command);
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), item.menu);
+  HMENU popup = nullptr;
+  for (std::size_t i = 0; i < std::size(kItems); ++i) {
+    const Item& item = kItems[i];
+    if (popup == nullptr) popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING | item.state, static_cast<UINT_PTR>(item.id), item.command);
+    if (i + 1 == std::size(kItems) || std::wstring_view(kItems[i + 1].menu) != item.menu) {
+      AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), item.menu);
+      popup = nullptr;
+    }
   }
   return bar;
 }
@@ -140,7 +150,8 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
 }
 
 Form1::~Form1() {
-  Chart.reset();  // before the window that owns it
+  Chart.reset();  // before the window that owns them
+  Check.reset();
   if (window_ != nullptr) {
     destroying_ = true;
     DestroyWindow(window_);
@@ -154,6 +165,7 @@ void Form1::Show(int how) {
 
 bool Form1::PreTranslate(MSG& message) {
   if (Chart && Chart->PreTranslate(message)) return true;
+  if (Check && Check->PreTranslate(message)) return true;
   return window_ != nullptr && IsDialogMessageW(window_, &message);
 }
 
@@ -278,6 +290,9 @@ void Form1::Command(int id) {
     case kMenuChart:
       ViewChart_Click();
       break;
+    case kMenuCheck:
+      MenuCheck_Click();
+      break;
     case kMenuVersion:
       logic_.About();
       break;
@@ -286,9 +301,18 @@ void Form1::Command(int id) {
 
 void Form1::CommandExecute_Click() {
   const RunResult run = logic_.Execute();
-  if (run.outcome != RunOutcome::kFinished) return;
+  const bool finished = run.outcome == RunOutcome::kFinished;
+  EnableMenuItem(MenuBar, kMenuCheck, MF_BYCOMMAND | (finished ? MF_ENABLED : MF_GRAYED));
+  if (Check) Check->SetFindings(logic_.Findings());
+  if (!finished) return;
   lastRun_ = TableOfRun(run);
   lastRunTable_ = PathText(PathBox::kOutput);
+}
+
+void Form1::MenuCheck_Click() {
+  if (!Check) Check = std::make_unique<CheckWindow>(window_, dialogs_, files_);
+  Check->SetFindings(logic_.Findings());
+  Check->Show();
 }
 
 void Form1::OpenTable_Click() {

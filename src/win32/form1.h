@@ -9,12 +9,13 @@
 // What the window does lives in FormLogic; the window only creates its controls, binds them and
 // shows them to the logic as a FormView. A run executes synchronously inside the click on
 // "実行", on the window's thread; its messages and its question come through the injected
-// Dialogs. Sizes are client coordinates: the menu bar (ファイル → 表を開く…, 表示 → グラフ,
-// ヘルプ → バージョン情報) is a real menu outside the client area, and the frame grows by it.
+// Dialogs. Sizes are client coordinates: the menu bar (ファイル → 表を開く…, 表示 → グラフ and
+// 検票, ヘルプ → バージョン情報) is a real menu outside the client area, and the frame grows by it.
 //
 // 表示 → グラフ shows the chart of the last finished run, or of the table named in the Output
 // file box when there was none; 表を開く… charts any table. A table that cannot be read gives the
-// reader's message.
+// reader's message. 表示 → 検票 lists the findings of the last finished run's check; it is
+// greyed before a run and after one that did not finish.
 
 #include <windows.h>
 
@@ -35,6 +36,7 @@ class TextFiles;
 namespace kelvora::win32 {
 
 class ChartWindow;
+class CheckWindow;
 class Dialogs;
 class UiFont;
 
@@ -68,6 +70,7 @@ class Form1 : private FormView {
   HWND Line1 = nullptr;
   HMENU MenuBar = nullptr;
   std::unique_ptr<ChartWindow> Chart;  // made when first opened
+  std::unique_ptr<CheckWindow> Check;  // made when first opened
 
  private:
   std::u16string PathText(PathBox box) const override;
@@ -91,6 +94,7 @@ class Form1 : private FormView {
   void CommandExecute_Click();
   void OpenTable_Click();
   void ViewChart_Click();
+  void MenuCheck_Click();
   void ShowChart(ChartTable table, std::u16string_view tablePath);
 
   Dialogs& dialogs_;

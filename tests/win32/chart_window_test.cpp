@@ -16,28 +16,6 @@
 namespace kelvora::win32 {
 namespace {
 
-// A menu's caption, by its position in `menu`.
-std::wstring Caption(HMENU menu, int position) {
-  wchar_t text[128] = {};
-  GetMenuStringW(menu, static_cast<UINT>(position), text, 128, MF_BYPOSITION);
-  return text;
-}
-
-// Chooses menu → command on the window's menu bar, by their captions, as a click does.
-void Choose(Form1& form, std::wstring_view menu, std::wstring_view command) {
-  HMENU bar = GetMenu(form.Handle());
-  for (int m = 0; m < GetMenuItemCount(bar); ++m) {
-    if (Caption(bar, m) != menu) continue;
-    HMENU popup = GetSubMenu(bar, m);
-    for (int c = 0; c < GetMenuItemCount(popup); ++c) {
-      if (Caption(popup, c) != command) continue;
-      SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, c), 0), 0);
-      return;
-    }
-  }
-  ADD_FAILURE() << "no such menu command";
-}
-
 std::wstring ClipboardText() {
   std::wstring text;
   if (!OpenClipboard(nullptr)) return L"<no clipboard>";
@@ -89,18 +67,21 @@ TEST_F(Win32Chart, MenuBarHasItsMenusOutsideTheClientArea) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar, form.MenuBar);
   struct Case {
-    std::wstring menu, command;
+    std::wstring menu;
+    std::vector<std::wstring> commands;
   };
-  const Case cases[] = {
-      {L"ファイル", L"表を開く…"}, {L"表示", L"グラフ"}, {L"ヘルプ", L"バージョン情報"}};
+  const Case cases[] = {{L"ファイル", {L"表を開く…"}},
+                        {L"表示", {L"グラフ", L"検票"}},
+                        {L"ヘルプ", {L"バージョン情報"}}};
   ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(std::size(cases)));
   for (int m = 0; m < GetMenuItemCount(bar); ++m) {
     SCOPED_TRACE(m);
     EXPECT_EQ(Caption(bar, m), cases[m].menu);
     HMENU popup = GetSubMenu(bar, m);
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(GetMenuItemCount(popup), 1);
-    EXPECT_EQ(Caption(popup, 0), cases[m].command);
+    std::vector<std::wstring> commands;
+    for (int c = 0; c < GetMenuItemCount(popup); ++c) commands.push_back(Caption(popup, c));
+    EXPECT_EQ(commands, cases[m].commands);
   }
   // The menu takes its own room above the client area, which keeps 4665 x 4575 twips.
   RECT client;
@@ -150,7 +131,7 @@ TEST_F(Win32Chart, ChartAfterARunShowsTheRunAndSavesPngAndSvg) {
   form.Show(SW_SHOWNOACTIVATE);
   LoadSample(form);
   Click(form.CommandExecute);
-  ASSERT_EQ(form.Picture1().Lines().size(), 3u);
+  ASSERT_EQ(form.Picture1().Lines().size(), 4u);  // with the check's line
   // The run's table is charted, not what the box says now.
   SetWindowTextW(form.TextOutput, (dir.path() / "elsewhere.txt").wstring().c_str());
   Choose(form, L"表示", L"グラフ");
@@ -195,7 +176,7 @@ TEST_F(Win32Chart, RunAfterARunReplacesTheTable) {
     SCOPED_TRACE(run);
     Click(form.CommandExecute);
     EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{});
-    EXPECT_EQ(form.Picture1().Lines().size(), 3u);
+    EXPECT_EQ(form.Picture1().Lines().size(), 4u);  // with the check's line
     EXPECT_EQ(dialogs.questions.size(), static_cast<std::size_t>(run));
   }
 }

@@ -17,8 +17,9 @@
 namespace kelvora::win32 {
 namespace {
 
+// The run's three lines, and the check's line for the sample's votes that need a look.
 const std::vector<std::wstring> kDone = {L"logs", L"第3回 学園キャラクター人気投票 (2004/01/01)",
-                                         L"終了しました"};
+                                         L"終了しました", L"確認が必要な票: 110 (表示 → 検票)"};
 
 TEST_F(Win32Form, DefaultsArePathsInTheCurrentDirectoryWithARootDoubled) {
   struct Case {
@@ -131,7 +132,7 @@ TEST_F(Win32Form, CaptionsHaveGlyphsInTheChosenJapaneseFont) {
   std::wcout << L"font: " << form.FontFace() << L" at " << form.Dpi() << L" DPI\n";
 }
 
-TEST_F(Win32Form, RunOnTheSamplePrintsThreeLinesAndWritesTheTable) {
+TEST_F(Win32Form, RunOnTheSamplePrintsItsLinesAndWritesTheTable) {
   Form1 form(dialogs, files, exit);
   form.Show(SW_SHOWNOACTIVATE);
   LoadSample(form);
@@ -152,7 +153,7 @@ TEST_F(Win32Form, EnterRunsFromTheBoxesAndPressesAFocusedButton) {
     int exits;
   };
   for (const Case& c :
-       {Case{"input box", form.TextInput, 3, 0}, Case{"output box", form.TextOutput, 3, 0},
+       {Case{"input box", form.TextInput, 4, 0}, Case{"output box", form.TextOutput, 4, 0},
         Case{"終了", form.Command3, 0, 1}}) {
     SCOPED_TRACE(c.name);
     form.Picture1().Clear();
@@ -170,7 +171,7 @@ TEST_F(Win32Form, MissingInputShowsTheMessageAndClearsTheBox) {
   Form1 form(dialogs, files, exit);
   LoadSample(form);
   Click(form.CommandExecute);
-  ASSERT_EQ(form.Picture1().Lines().size(), 3u);
+  ASSERT_EQ(form.Picture1().Lines().size(), kDone.size());
   SetWindowTextW(form.TextInput, (dir.path() / "none.txt").wstring().c_str());
   std::filesystem::remove(Output());
   Click(form.CommandExecute);
@@ -193,7 +194,7 @@ TEST_F(Win32Form, ExistingTableIsReplacedOnlyOnOk) {
     EXPECT_EQ(dialogs.questions,
               std::vector<std::u16string>{u"Output file は存在しますが、そのまま実行しますか？"});
     EXPECT_EQ(ReadBytes(Output()) == "OLD", !ok);
-    EXPECT_EQ(form.Picture1().Lines().size(), ok ? 3u : 0u);
+    EXPECT_EQ(form.Picture1().Lines().size(), ok ? kDone.size() : 0u);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.cursors.back(), kArrow);
   }

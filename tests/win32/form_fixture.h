@@ -101,6 +101,28 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A menu's caption, by its position in `menu`.
+inline std::wstring Caption(HMENU menu, int position) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, static_cast<UINT>(position), text, 128, MF_BYPOSITION);
+  return text;
+}
+
+// Chooses menu → command on the window's menu bar, by their captions, as a click does.
+inline void Choose(Form1& form, std::wstring_view menu, std::wstring_view command) {
+  HMENU bar = GetMenu(form.Handle());
+  for (int m = 0; m < GetMenuItemCount(bar); ++m) {
+    if (Caption(bar, m) != menu) continue;
+    HMENU popup = GetSubMenu(bar, m);
+    for (int c = 0; c < GetMenuItemCount(popup); ++c) {
+      if (Caption(popup, c) != command) continue;
+      SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, c), 0), 0);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no such menu command";
+}
+
 // The window's client area as drawn on screen, read back with BitBlt.
 class Capture {
  public:
