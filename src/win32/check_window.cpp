@@ -184,8 +184,14 @@ void CheckWindow::SetFindings(std::vector<check::Finding> findings) {
   }
   SendMessageW(KindFilter, CB_SETCURSEL, 0, 0);
   Refill();
+  // Each column as wide as its widest cell, and never narrower than its title.
   for (int c = 0; c < static_cast<int>(table_.front().size()); ++c) {
-    ListView_SetColumnWidth(FindingList, c, LVSCW_AUTOSIZE_USEHEADER);
+    ListView_SetColumnWidth(FindingList, c, LVSCW_AUTOSIZE);
+    const std::wstring title = Wide(table_.front()[static_cast<std::size_t>(c)]);
+    const int least = ListView_GetStringWidth(FindingList, title.c_str()) + Scale(20, dpi_);
+    if (ListView_GetColumnWidth(FindingList, c) < least) {
+      ListView_SetColumnWidth(FindingList, c, least);
+    }
   }
 }
 

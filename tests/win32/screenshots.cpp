@@ -1,7 +1,7 @@
 // Takes pictures of the Win32 window for the README and for review: the file dialog, the
 // message for a missing input, the question before replacing the table, the window after a
-// run, its chart window (表示 → グラフ) and its version box. Run it in a copy of the bundled
-// sample; it writes BMP files into the folder it is given.
+// run, its chart and check windows (表示 → グラフ, 検票) and its version box. Run it in a copy
+// of the bundled sample; it writes BMP files into the folder it is given.
 //   screenshots.exe OUTPUT-FOLDER
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 
 #include "platform/native_text_files.h"
 #include "win32/chart_window.h"
+#include "win32/check_window.h"
 #include "win32/dialogs.h"
 #include "win32/form1.h"
 
@@ -134,6 +135,9 @@ int wmain(int argc, wchar_t** argv) {
   Choose(form.Handle(), L"グラフ");
   Pump();
   Save(form.Chart->Handle(), L"chart-window.bmp");
+  Choose(form.Handle(), L"検票");
+  Pump();
+  Save(form.Check->Handle(), L"check-window.bmp");
   Expect(L"version.bmp", IDOK);
   Choose(form.Handle(), L"バージョン情報");
   return 0;
