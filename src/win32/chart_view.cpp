@@ -1,6 +1,7 @@
 #include "win32/chart_view.h"
 
 #include "chart_gdiplus/gdiplus_painter.h"
+#include "win32/dpi.h"
 
 namespace kelvora::win32 {
 namespace {
@@ -35,9 +36,10 @@ void ChartView::SetChart(const ChartTable* table, ChartOptions options) {
 Chart ChartView::Layout() const {
   RECT client = {};
   GetClientRect(window_, &client);
+  const int dpi = WindowDpi(window_);
   ChartOptions options = options_;
-  options.width = client.right;
-  options.height = client.bottom;
+  options.width = MulDiv(client.right, 96, dpi);
+  options.height = MulDiv(client.bottom, 96, dpi);
   return LayoutChart(table_ ? *table_ : ChartTable{}, options);
 }
 
@@ -53,6 +55,8 @@ void ChartView::Paint() {
     {
       Gdiplus::Graphics graphics(memory);
       graphics.Clear(Gdiplus::Color(255, 255, 255, 255));
+      const auto scale = static_cast<Gdiplus::REAL>(WindowDpi(window_) / 96.0);
+      graphics.ScaleTransform(scale, scale);
       if (table_ != nullptr) PaintChart(graphics, Layout().display);
     }
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The chart drawn to fit a child window: laid out again at every size, so the window around it
-// can be resized freely and the texts keep their readable sizes. Painted with GDI+ into a
-// picture of the client size first, so a resize does not flicker.
+// can be resized freely and the texts keep their readable sizes. The layout is in pixels at
+// 96 DPI, scaled to the window's DPI when painted, so at 150 % the texts are 150 % too. Painted
+// with GDI+ into a picture of the client size first, so a resize does not flicker.
 
 #include <windows.h>
 
@@ -23,7 +24,7 @@ class ChartView {
 
   // Nothing is drawn until a table is given; `table` must outlive the view or the next call.
   void SetChart(const ChartTable* table, ChartOptions options);
-  // The chart as drawn now, at the window's size.
+  // The chart as drawn now: the window's size in pixels at 96 DPI.
   Chart Layout() const;
 
  private:

@@ -248,6 +248,10 @@ LRESULT ChartWindow::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
           return 0;
         case kTopCount:
           if (HIWORD(w) == EN_CHANGE) Redraw();
+          // Leaving the box, it shows the count in use (a number past the table is cut down).
+          if (HIWORD(w) == EN_KILLFOCUS && !table_.names.empty()) {
+            SendMessageW(TopArrows, UDM_SETPOS32, 0, static_cast<LPARAM>(Top()));
+          }
           return 0;
       }
       break;

@@ -43,6 +43,13 @@ std::u16string U16(const std::filesystem::path& path) {
   return Utf16(path.wstring());
 }
 
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
 const std::u16string kSampleTitle = u"第3回 学園キャラクター人気投票 (2004/01/01)";
 
 class Win32Chart : public Win32Form {
@@ -310,6 +317,11 @@ TEST_F(Win32Chart, TopCountChoosesTheCharactersWithinTheTable) {
     EXPECT_EQ(chart.SavedOptions().width, 1200);
     EXPECT_EQ(chart.SavedOptions().height, 800);
   }
+  // Leaving the box, it shows the count in use.
+  chart.Show();
+  SetFocus(chart.TopCount);
+  SetFocus(chart.SaveButton);
+  EXPECT_EQ(Text(chart.TopCount), L"12");
 }
 
 TEST_F(Win32Chart, ChartFollowsTheWindowsSize) {
@@ -325,15 +337,38 @@ TEST_F(Win32Chart, ChartFollowsTheWindowsSize) {
     GetClientRect(chart.Handle(), &client);
     EXPECT_GT(view.right, client.right * 9 / 10);
     EXPECT_GT(view.bottom, client.bottom * 8 / 10);
+    // Laid out at 96 DPI and scaled to the window's DPI when drawn.
     const Chart laidOut = chart.View().Layout();
-    EXPECT_EQ(laidOut.display.width, view.right);
-    EXPECT_EQ(laidOut.display.height, view.bottom);
+    const int dpi = ScreenDpi();
+    EXPECT_EQ(laidOut.display.width, MulDiv(view.right, 96, dpi));
+    EXPECT_EQ(laidOut.display.height, MulDiv(view.bottom, 96, dpi));
   }
   // Not smaller than the chart stays readable at.
   SetWindowPos(chart.Handle(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
   GetClientRect(chart.View().Handle(), &view);
   EXPECT_GE(view.right, 400);
   EXPECT_GE(view.bottom, 250);
+}
+
+TEST_F(Win32Chart, ViewDrawsTheLinesThroughTheirPointsAtTheWindowsDpi) {
+  ChartWindow chart(nullptr, dialogs, chartFiles);
+  const ChartTable table = testing::SampleTable();
+  chart.SetTable(table, u"");
+  chart.Show();
+  RedrawWindow(chart.Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const Capture shot(chart.View().Handle());
+  const Chart laidOut = chart.View().Layout();
+  const double scale = ScreenDpi() / 96.0;
+  const ChartSeries& leader = laidOut.series.front();
+  const COLORREF colour = RGB(leader.style.color.r, leader.style.color.g, leader.style.color.b);
+  for (int hour : {0, 11, 23}) {
+    SCOPED_TRACE(hour);
+    const Point at = laidOut.At(hour, table.counts[leader.character][hour]);
+    const int x = static_cast<int>(at.x * scale), y = static_cast<int>(at.y * scale);
+    // The marker's middle, drawn where the 96-DPI layout puts it, times the DPI's scale.
+    EXPECT_GT(shot.Count(x - 1, y - 1, x + 2, y + 2, colour), 4);
+  }
 }
 
 }  // namespace
