@@ -9,6 +9,7 @@
 #include "chart/chart_files.h"
 #include "kelvora_version.h"
 #include "support/chart_tables.h"
+#include "win32/clipboard.h"
 #include "win32/form1.h"
 #include "win32/form_fixture.h"
 #include "win32/wide.h"
@@ -322,6 +323,31 @@ TEST_F(Win32Chart, TopCountChoosesTheCharactersWithinTheTable) {
   SetFocus(chart.TopCount);
   SetFocus(chart.SaveButton);
   EXPECT_EQ(Text(chart.TopCount), L"12");
+}
+
+TEST_F(Win32Chart, CtrlSSavesAndCtrlCCopiesButNotInTheCountBox) {
+  ChartWindow chart(nullptr, dialogs, chartFiles);
+  chart.SetTable(testing::SampleTable(), u"");
+  chart.Show();
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;  // held down
+  SetKeyboardState(keys);
+  auto press = [&](HWND focus, WPARAM key) {
+    SetFocus(focus);
+    MSG message = {focus, WM_KEYDOWN, key, 1, 0, {}};
+    return chart.PreTranslate(message);
+  };
+  CopyText(chart.Handle(), L"before");
+  dialogs.saves = {std::nullopt};
+  EXPECT_TRUE(press(chart.CopyRankingButton, 'S'));
+  EXPECT_EQ(dialogs.saveStarts.size(), 1u);
+  press(chart.TopCount, 'C');  // left to the box, which copies its own selection
+  EXPECT_EQ(ClipboardText(), L"before");
+  EXPECT_TRUE(press(chart.SaveButton, 'C'));
+  EXPECT_EQ(ClipboardPictureSize().cx, 1200);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
 }
 
 TEST_F(Win32Chart, ChartFollowsTheWindowsSize) {
