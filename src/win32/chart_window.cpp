@@ -32,6 +32,7 @@ enum ControlId : int {
   kTopLabel,
   kTopCount,
   kTopArrows,
+  kCharacters,
   kView,
 };
 
@@ -47,7 +48,8 @@ constexpr wchar_t kShownTexts[] = L"画像を保存…コピー順位をコピ�
 // Sizes in pixels at 96 DPI.
 constexpr int kMargin = 8, kGap = 6, kRowHeight = 26;
 constexpr int kClientWidth = 980, kClientHeight = 600;
-constexpr int kMinWidth = 520, kMinHeight = 360;
+constexpr int kMinWidth = 720, kMinHeight = 360;  // the chart keeps 480 × 320
+constexpr int kListWidth = 220;
 
 void RegisterChartClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW type = {};
@@ -82,7 +84,8 @@ bool EndsWith(std::u16string_view file, std::u16string_view ending) {
 
 ChartWindow::ChartWindow(HWND owner, Dialogs& dialogs, ChartFiles& files)
     : dialogs_(dialogs), files_(files) {
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls = {sizeof controls,
+                                   ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterChartClass(instance, Procedure);
@@ -115,6 +118,14 @@ void ChartWindow::CreateControls() {
             UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, kTopArrows);
   SendMessageW(TopArrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(TopCount), 0);
   view_.Create(window_, kView);
+  Characters = Child(window_, WC_LISTVIEWW, L"表示するキャラクター",
+                     kTab | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                     WS_EX_CLIENTEDGE, kCharacters);
+  ListView_SetExtendedListViewStyle(Characters, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  LVCOLUMNW column = {};
+  column.mask = LVCF_WIDTH;
+  column.cx = Scale(kListWidth, dpi_);
+  ListView_InsertColumn(Characters, 0, &column);
 }
 
 void ChartWindow::Layout() {
@@ -136,9 +147,13 @@ void ChartWindow::Layout() {
   SendMessageW(TopArrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(TopCount), 0);  // re-aligns
   MoveWindow(TopLabel, countLeft - gap - px(90), margin, px(90), row, FALSE);
   const int top = margin + row + margin;
-  MoveWindow(view_.Handle(), margin, top, std::max(0L, client.right - 2 * margin),
-             std::max(0L, client.bottom - top - margin), FALSE);
-  for (HWND control : {SaveButton, CopyButton, CopyRankingButton, TopLabel, TopCount}) {
+  const int list = px(kListWidth);
+  const int height = std::max(0, static_cast<int>(client.bottom) - top - margin);
+  MoveWindow(view_.Handle(), margin, top,
+             std::max(0, static_cast<int>(client.right) - 2 * margin - gap - list), height, FALSE);
+  MoveWindow(Characters, client.right - margin - list, top, list, height, FALSE);
+  ListView_SetColumnWidth(Characters, 0, list - GetSystemMetrics(SM_CXVSCROLL) - px(4));
+  for (HWND control : {SaveButton, CopyButton, CopyRankingButton, TopLabel, TopCount, Characters}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
   }
   font_ = std::move(font);  // the old font is released only once no control uses it
@@ -149,9 +164,49 @@ void ChartWindow::SetTable(ChartTable table, std::u16string suggestedFile) {
   table_ = std::move(table);
   suggestedFile_ = std::move(suggestedFile);
   SetWindowTextW(window_, (L"グラフ - " + Wide(table_.title)).c_str());
+  updating_ = true;
+  ListView_DeleteAllItems(Characters);
+  int row = 0;
+  for (const RankedCharacter& entry : Rank(table_)) {
+    std::wstring text = Wide(ToDecimal(entry.rank) + u"位 " + table_.names[entry.character] +
+                             u" (" + ToDecimal(entry.votes) + u"票)");
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = row++;
+    item.pszText = text.data();
+    item.lParam = static_cast<LPARAM>(entry.character);
+    ListView_InsertItem(Characters, &item);
+  }
   const int count = static_cast<int>(table_.names.size());
   SendMessageW(TopArrows, UDM_SETRANGE32, count == 0 ? 0 : 1, count);
   SendMessageW(TopArrows, UDM_SETPOS32, 0, std::min<int>(count, kDefaultTop));
+  updating_ = false;
+  TopChanged();
+}
+
+void ChartWindow::TopChanged() {
+  const int top = static_cast<int>(Top());
+  updating_ = true;
+  for (int row = 0; row < ListView_GetItemCount(Characters); ++row) {
+    ListView_SetCheckState(Characters, row, row < top);
+  }
+  updating_ = false;
+  Redraw();
+}
+
+void ChartWindow::CheckChanged() {
+  int ticked = 0;
+  bool topOnly = true;
+  for (int row = 0; row < ListView_GetItemCount(Characters); ++row) {
+    const bool checked = ListView_GetCheckState(Characters, row) != 0;
+    if (checked && row != ticked) topOnly = false;
+    if (checked) ++ticked;
+  }
+  if (topOnly && ticked > 0) {
+    updating_ = true;
+    SendMessageW(TopArrows, UDM_SETPOS32, 0, ticked);
+    updating_ = false;
+  }
   Redraw();
 }
 
@@ -176,7 +231,16 @@ ChartOptions ChartWindow::SavedOptions() const {
   ChartOptions options;
   options.width = kSavedWidth;
   options.height = kSavedHeight;
-  options.top = Top();
+  std::vector<std::size_t> chosen;
+  for (int row = 0; row < ListView_GetItemCount(Characters); ++row) {
+    if (ListView_GetCheckState(Characters, row) == 0) continue;
+    LVITEMW item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    ListView_GetItem(Characters, &item);
+    chosen.push_back(static_cast<std::size_t>(item.lParam));
+  }
+  options.characters = std::move(chosen);
   return options;
 }
 
@@ -247,7 +311,7 @@ LRESULT ChartWindow::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
           if (HIWORD(w) == BN_CLICKED) CopyRanking();
           return 0;
         case kTopCount:
-          if (HIWORD(w) == EN_CHANGE) Redraw();
+          if (HIWORD(w) == EN_CHANGE && !updating_) TopChanged();
           // Leaving the box, it shows the count in use (a number past the table is cut down).
           if (HIWORD(w) == EN_KILLFOCUS && !table_.names.empty()) {
             SendMessageW(TopArrows, UDM_SETPOS32, 0, static_cast<LPARAM>(Top()));
@@ -255,8 +319,18 @@ LRESULT ChartWindow::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
           return 0;
       }
       break;
+    case WM_NOTIFY: {
+      const auto* change = reinterpret_cast<const NMLISTVIEW*>(l);
+      // A tick set or taken: the state image of an item changed.
+      if (change->hdr.hwndFrom == Characters && change->hdr.code == LVN_ITEMCHANGED &&
+          (change->uChanged & LVIF_STATE) != 0 &&
+          ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) != 0 && !updating_) {
+        CheckChanged();
+      }
+      break;
+    }
     case WM_SIZE:
-      if (view_.Handle() != nullptr) Layout();
+      if (Characters != nullptr) Layout();
       return 0;
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(l);

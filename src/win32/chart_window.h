@@ -2,9 +2,10 @@
 
 // The chart window on Windows: the chart of one table, resizable, with 画像を保存… (PNG or SVG,
 // chosen by the dialog's type list), コピー (the picture to the clipboard), 順位をコピー (the
-// ranking as text, one line each) and the number of top characters shown (an edit box with
-// arrows). Saved and copied pictures are 1200 × 800 whatever the window's size, with the
-// characters shown here. Closing the window hides it; the main window shows it again.
+// ranking as text, one line each), and the characters shown: the number of top ones (an edit
+// box with arrows), or any of them ticked in the list beside the chart. Saved and copied
+// pictures are 1200 × 800 whatever the window's size, with the characters shown here. Closing
+// the window hides it; the main window shows it again.
 
 #include <windows.h>
 
@@ -49,8 +50,9 @@ class ChartWindow {
   HWND CopyButton = nullptr;
   HWND CopyRankingButton = nullptr;
   HWND TopLabel = nullptr;
-  HWND TopCount = nullptr;   // the edit box
-  HWND TopArrows = nullptr;  // its up-down control
+  HWND TopCount = nullptr;    // the edit box
+  HWND TopArrows = nullptr;   // its up-down control
+  HWND Characters = nullptr;  // a list with check boxes, in ranking order
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -62,6 +64,8 @@ class ChartWindow {
   void CopyRanking();
   void Redraw();
   std::size_t Top() const;
+  void TopChanged();    // ticks the top ones
+  void CheckChanged();  // the count follows ticks that are exactly the top ones
 
   GdiplusSession gdiplus_;  // first in, last out: everything below may draw
   Dialogs& dialogs_;
@@ -72,6 +76,7 @@ class ChartWindow {
   int dpi_ = 96;
   ChartTable table_;
   std::u16string suggestedFile_;
+  bool updating_ = false;  // while the window itself sets the ticks or the count
 };
 
 }  // namespace kelvora::win32

@@ -325,6 +325,61 @@ TEST_F(Win32Chart, TopCountChoosesTheCharactersWithinTheTable) {
   EXPECT_EQ(Text(chart.TopCount), L"12");
 }
 
+// The text of each row of the list of characters, and the characters ticked.
+std::vector<std::wstring> Rows(const ChartWindow& chart) {
+  std::vector<std::wstring> rows;
+  for (int r = 0; r < ListView_GetItemCount(chart.Characters); ++r) {
+    wchar_t text[128] = {};
+    ListView_GetItemText(chart.Characters, r, 0, text, 128);
+    rows.emplace_back(text);
+  }
+  return rows;
+}
+
+std::vector<std::size_t> ShownCharacters(ChartWindow& chart) {
+  std::vector<std::size_t> shown;
+  for (const ChartSeries& series : chart.View().Layout().series) shown.push_back(series.character);
+  return shown;
+}
+
+TEST_F(Win32Chart, TicksChooseTheCharactersAndTheCountFollowsATop) {
+  ChartWindow chart(nullptr, dialogs, chartFiles);
+  chart.SetTable(testing::Finals({{"A", 1},
+                                  {"B", 50},
+                                  {"C", 30},
+                                  {"D", 30},
+                                  {"E", 2},
+                                  {"F", 3},
+                                  {"G", 4},
+                                  {"H", 5},
+                                  {"I", 6},
+                                  {"J", 7},
+                                  {"K", 8},
+                                  {"L", 0}}),
+                 u"");
+  const std::vector<std::wstring> rows = Rows(chart);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[0], L"1位 B (50票)");
+  EXPECT_EQ(rows[2], L"2位 D (30票)");
+  EXPECT_EQ(ShownCharacters(chart).size(), 10u);
+
+  SetWindowTextW(chart.TopCount, L"3");
+  EXPECT_EQ(ShownCharacters(chart), (std::vector<std::size_t>{1, 2, 3}));
+  // Unticking the leader shows the others; the count stays, as the ticks are no longer a top.
+  ListView_SetCheckState(chart.Characters, 0, FALSE);
+  EXPECT_EQ(ShownCharacters(chart), (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(Text(chart.TopCount), L"3");
+  ListView_SetCheckState(chart.Characters, 11, TRUE);
+  EXPECT_EQ(ShownCharacters(chart), (std::vector<std::size_t>{2, 3, 11}));
+  EXPECT_EQ(*chart.SavedOptions().characters, (std::vector<std::size_t>{2, 3, 11}));
+  // Ticks that are exactly the top ones set the count.
+  ListView_SetCheckState(chart.Characters, 11, FALSE);
+  ListView_SetCheckState(chart.Characters, 0, TRUE);
+  ListView_SetCheckState(chart.Characters, 3, TRUE);
+  EXPECT_EQ(Text(chart.TopCount), L"4");
+  EXPECT_EQ(ShownCharacters(chart), (std::vector<std::size_t>{1, 2, 3, 10}));
+}
+
 TEST_F(Win32Chart, CtrlSSavesAndCtrlCCopiesButNotInTheCountBox) {
   ChartWindow chart(nullptr, dialogs, chartFiles);
   chart.SetTable(testing::SampleTable(), u"");
@@ -361,8 +416,13 @@ TEST_F(Win32Chart, ChartFollowsTheWindowsSize) {
     GetClientRect(chart.View().Handle(), &view);
     RECT client;
     GetClientRect(chart.Handle(), &client);
-    EXPECT_GT(view.right, client.right * 9 / 10);
+    // The chart takes what the list of characters beside it leaves.
+    const RECT list = ClientPlace(chart.Characters);
+    const RECT placed = ClientPlace(chart.View().Handle());
+    EXPECT_LE(placed.right, list.left);
+    EXPECT_GT(view.right + (list.right - list.left), client.right * 9 / 10);
     EXPECT_GT(view.bottom, client.bottom * 8 / 10);
+    EXPECT_EQ(list.bottom - list.top, view.bottom);
     // Laid out at 96 DPI and scaled to the window's DPI when drawn.
     const Chart laidOut = chart.View().Layout();
     const int dpi = ScreenDpi();
@@ -372,7 +432,7 @@ TEST_F(Win32Chart, ChartFollowsTheWindowsSize) {
   // Not smaller than the chart stays readable at.
   SetWindowPos(chart.Handle(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
   GetClientRect(chart.View().Handle(), &view);
-  EXPECT_GE(view.right, 400);
+  EXPECT_GE(view.right, 470);
   EXPECT_GE(view.bottom, 250);
 }
 
