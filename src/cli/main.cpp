@@ -6,8 +6,10 @@
 #include "platform/default_paths.h"
 #include "platform/native_text_files.h"
 
-#ifdef KELVORA_PNG_MODULE
+#if defined(KELVORA_PNG_MODULE)
 #include "png/png_loader.h"
+#elif defined(KELVORA_HAVE_PNG) && defined(_WIN32)
+#include "chart_gdiplus/gdiplus_png.h"
 #endif
 #ifdef _WIN32
 #include "cli/windows_console.h"
@@ -39,8 +41,10 @@ int main(int argc, char** argv) {
         std::cin, std::cout, std::cerr, interactive, kelvora::CurrentDirectory(), files};
     kelvora::NativeChartFiles chartFiles;
     kelvora::ChartOutput charts{chartFiles, {}};
-#ifdef KELVORA_PNG_MODULE
+#if defined(KELVORA_PNG_MODULE)
     charts.png = kelvora::PngModuleEncoder(kelvora::PngModuleFolders());
+#elif defined(KELVORA_HAVE_PNG) && defined(_WIN32)
+    charts.png = kelvora::GdiplusPng;
 #endif
     return kelvora::RunCli(args, context, charts);
   } catch (const std::exception& error) {

@@ -45,28 +45,53 @@ class KeepCurrentDirectory {
   std::vector<wchar_t> saved_;
 };
 
+// The dialog's common fields: owner, filters, and the file box starting with `startFile`.
+class FileDialog {
+ public:
+  FileDialog(HWND owner, std::u16string_view startFile, std::span<const FileFilter> filters,
+             std::size_t preselected)
+      : filterList_(FilterList(filters)), file_(kPathCapacity, L'\0') {
+    if (startFile.size() < file_.size())
+      std::copy(startFile.begin(), startFile.end(), file_.begin());
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filterList_.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(preselected + 1);  // counted from 1
+    dialog.lpstrFile = file_.data();
+    dialog.nMaxFile = static_cast<DWORD>(file_.size());
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+  }
+  std::u16string File() const { return Utf16(file_.data()); }
+
+  OPENFILENAMEW dialog = {};
+
+ private:
+  std::wstring filterList_;
+  std::vector<wchar_t> file_;
+};
+
 }  // namespace
 
 std::optional<std::u16string> SystemDialogs::OpenFile(HWND owner, std::u16string_view startFile,
                                                       std::span<const FileFilter> filters,
                                                       std::size_t preselected) {
-  const std::wstring filterList = FilterList(filters);
-  std::vector<wchar_t> file(kPathCapacity, L'\0');
-  if (startFile.size() < file.size()) std::copy(startFile.begin(), startFile.end(), file.begin());
-
-  OPENFILENAMEW dialog = {};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = filterList.c_str();
-  dialog.nFilterIndex = static_cast<DWORD>(preselected + 1);  // counted from 1
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-
+  FileDialog open(owner, startFile, filters, preselected);
   KeepCurrentDirectory keep;
-  if (!GetOpenFileNameW(&dialog))
+  if (!GetOpenFileNameW(&open.dialog))
     return std::nullopt;  // Cancel, or an error: the box keeps its text
-  return Utf16(file.data());
+  return open.File();
+}
+
+std::optional<SaveChoice> SystemDialogs::SaveFile(HWND owner, std::u16string_view startFile,
+                                                  std::span<const FileFilter> filters,
+                                                  std::size_t preselected) {
+  FileDialog save(owner, startFile, filters, preselected);
+  save.dialog.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+  // No lpstrDefExt: the caller adds the selected type's ending to a name typed without one;
+  // the dialog would add a fixed one whichever type was chosen.
+  KeepCurrentDirectory keep;
+  if (!GetSaveFileNameW(&save.dialog)) return std::nullopt;
+  return SaveChoice{save.File(), save.dialog.nFilterIndex == 0 ? 0 : save.dialog.nFilterIndex - 1};
 }
 
 void SystemDialogs::Message(HWND owner, std::u16string_view text) {

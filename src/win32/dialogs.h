@@ -1,8 +1,9 @@
 #pragma once
 
-// The modal boxes of the Win32 window, behind one small interface so that tests can answer them
-// without blocking. SystemDialogs is the real thing: the common open-file dialog
-// (GetOpenFileNameW, read-only box hidden) and MessageBoxW titled "Kelvora" without an icon.
+// The modal boxes of the Win32 windows, behind one small interface so that tests can answer them
+// without blocking. SystemDialogs is the real thing: the common open-file and save-file dialogs
+// (GetOpenFileNameW, read-only box hidden; GetSaveFileNameW, which asks before replacing a
+// file) and MessageBoxW titled "Kelvora" without an icon.
 
 #include <windows.h>
 
@@ -15,6 +16,12 @@
 
 namespace kelvora::win32 {
 
+// A file chosen in a save dialog, with the filter (an index into the filters) selected then.
+struct SaveChoice {
+  std::u16string file;
+  std::size_t filter = 0;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -22,6 +29,10 @@ class Dialogs {
   virtual std::optional<std::u16string> OpenFile(HWND owner, std::u16string_view startFile,
                                                  std::span<const FileFilter> filters,
                                                  std::size_t preselected) = 0;
+  // Where to save, or nothing when cancelled; the dialog itself asks before replacing a file.
+  virtual std::optional<SaveChoice> SaveFile(HWND owner, std::u16string_view startFile,
+                                             std::span<const FileFilter> filters,
+                                             std::size_t preselected) = 0;
   virtual void Message(HWND owner, std::u16string_view text) = 0;
   // True for OK; false for Cancel or a closed box.
   virtual bool Question(HWND owner, std::u16string_view text) = 0;
@@ -32,6 +43,9 @@ class SystemDialogs : public Dialogs {
   std::optional<std::u16string> OpenFile(HWND owner, std::u16string_view startFile,
                                          std::span<const FileFilter> filters,
                                          std::size_t preselected) override;
+  std::optional<SaveChoice> SaveFile(HWND owner, std::u16string_view startFile,
+                                     std::span<const FileFilter> filters,
+                                     std::size_t preselected) override;
   void Message(HWND owner, std::u16string_view text) override;
   bool Question(HWND owner, std::u16string_view text) override;
 };

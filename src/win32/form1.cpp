@@ -1,6 +1,11 @@
 #include "win32/form1.h"
 
+#include "chart/table_of_run.h"
+#include "chart/table_reader.h"
+#include "win32/chart_window.h"
+#include "win32/check_window.h"
 #include "win32/dialogs.h"
+#include "win32/dpi.h"
 #include "win32/twips.h"
 #include "win32/ui_font.h"
 #include "win32/wide.h"
@@ -26,7 +31,58 @@ enum ControlId : int {
   kCommand3,
   kLine1,
   kPicture1,
+  // The menu bar's commands.
+  kMenuOpenTable = 201,
+  kMenuChart,
+  kMenuCheck,
+  kMenuVersion,
 };
+
+// The open-table dialog's types: text files first, preselected.
+constexpr FileFilter kTableFilters[] = {
+    {u"テキスト ファイル (*.txt)", u"*.txt"},
+    {u"すべてのファイル (*.*)", u"*.*"},
+};
+
+// ファイル → 表を開く…, 表示 → グラフ and 検票 (greyed until a run has finished), ヘルプ →
+// バージョン情報.
+HMENU CreateMenuBar() {
+  struct Item {
+    const wchar_t* menu;
+    const wchar_t* command;
+    ControlId id;
+    UINT state;
+  };
+  constexpr Item kItems[] = {
+      {L"ファイル", L"表を開く…", kMenuOpenTable, MF_ENABLED},
+      {L"表示", L"グラフ", kMenuChart, MF_ENABLED},
+      {L"表示", L"検票", kMenuCheck, MF_GRAYED},
+      {L"ヘルプ", L"バージョン情報", kMenuVersion, MF_ENABLED},
+  };
+  HMENU bar = CreateMenu();
+  HMENU popup = nullptr;
+  for (std::size_t i = 0; i < std::size(kItems); ++i) {
+    const Item& item = kItems[i];
+    if (popup == nullptr) popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING | item.state, static_cast<UINT_PTR>(item.id), item.command);
+    if (i + 1 == std::size(kItems) || std::wstring_view(kItems[i + 1].menu) != item.menu) {
+      AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), item.menu);
+      popup = nullptr;
+    }
+  }
+  return bar;
+}
+
+// Where a table's chart is saved by default: beside it, under its name with ".png".
+std::u16string PictureBeside(std::u16string_view table) {
+  std::u16string file(table);
+  const std::size_t slash = file.find_last_of(u"\\/");
+  const std::size_t dot = file.find_last_of(u'.');
+  if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) {
+    file.resize(dot);
+  }
+  return file + u".png";
+}
 
 // Where each control sits, in twips of the client area. Line1 runs from (120, 2160) to
 // (4560, 2160); its two pixels are centred on that row.
@@ -49,39 +105,6 @@ constexpr Place kPlaces[] = {
 
 // Everything the window draws in its own font, for the font's glyph check.
 constexpr wchar_t kShownTexts[] = L"Input fileOutput file選択実行終了しました";
-
-// The DPI functions of Windows 10 1607 and later, looked up so the program still starts on an
-// older system, where it follows the system DPI.
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-
-template <class F>
-F User32(const char* name) {
-  return reinterpret_cast<F>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-int WindowDpi(HWND window) {
-  static const auto forWindow = User32<GetDpiForWindowFn>("GetDpiForWindow");
-  if (forWindow != nullptr) {
-    if (UINT dpi = forWindow(window); dpi != 0) return static_cast<int>(dpi);
-  }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
-SIZE FrameSize(int clientWidth, int clientHeight, bool menu, int dpi) {
-  static const auto adjust = User32<AdjustForDpiFn>("AdjustWindowRectExForDpi");
-  RECT frame = {0, 0, clientWidth, clientHeight};
-  if (adjust != nullptr) {
-    adjust(&frame, kStyle, menu, kExStyle, static_cast<UINT>(dpi));
-  } else {
-    AdjustWindowRectEx(&frame, kStyle, menu, kExStyle);
-  }
-  return {frame.right - frame.left, frame.bottom - frame.top};
-}
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW type = {};
@@ -114,17 +137,21 @@ std::wstring WindowText(HWND window) {
 Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProcess)
     : dialogs_(dialogs),
       exitProcess_(exitProcess ? std::move(exitProcess) : [] { ::ExitProcess(0); }),
+      files_(files),
       logic_(*this, files) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterFormClass(instance, Procedure);
+  MenuBar = CreateMenuBar();
   CreateWindowExW(kExStyle, kClass, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, nullptr, nullptr, instance, this);
+                  CW_USEDEFAULT, nullptr, MenuBar, instance, this);
   CreateControls();
   Layout(WindowDpi(window_));
   logic_.Load();
 }
 
 Form1::~Form1() {
+  Chart.reset();  // before the window that owns them
+  Check.reset();
   if (window_ != nullptr) {
     destroying_ = true;
     DestroyWindow(window_);
@@ -137,6 +164,8 @@ void Form1::Show(int how) {
 }
 
 bool Form1::PreTranslate(MSG& message) {
+  if (Chart && Chart->PreTranslate(message)) return true;
+  if (Check && Check->PreTranslate(message)) return true;
   return window_ != nullptr && IsDialogMessageW(window_, &message);
 }
 
@@ -178,7 +207,7 @@ void Form1::Layout(int dpi) {
 
   const int width = twips.Px(kClientWidth);
   const int height = twips.Px(kClientHeight);
-  SIZE frame = FrameSize(width, height, GetMenu(window_) != nullptr, dpi);
+  SIZE frame = FrameSize(width, height, kStyle, kExStyle, GetMenu(window_) != nullptr, dpi);
   constexpr UINT kResize = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
   SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, kResize);
   // A system that does not scale the frame with the DPI (wine) gives another client area:
@@ -250,12 +279,64 @@ void Form1::Command(int id) {
       logic_.Pick(PathBox::kOutput);
       break;
     case kCommandExecute:
-      logic_.Execute();
+      CommandExecute_Click();
       break;
     case kCommand3:
       logic_.Exit();
       break;
+    case kMenuOpenTable:
+      OpenTable_Click();
+      break;
+    case kMenuChart:
+      ViewChart_Click();
+      break;
+    case kMenuCheck:
+      MenuCheck_Click();
+      break;
+    case kMenuVersion:
+      logic_.About();
+      break;
   }
+}
+
+void Form1::CommandExecute_Click() {
+  const RunResult run = logic_.Execute();
+  const bool finished = run.outcome == RunOutcome::kFinished;
+  EnableMenuItem(MenuBar, kMenuCheck, MF_BYCOMMAND | (finished ? MF_ENABLED : MF_GRAYED));
+  if (Check) Check->SetFindings(logic_.Findings());
+  if (!finished) return;
+  lastRun_ = TableOfRun(run);
+  lastRunTable_ = PathText(PathBox::kOutput);
+}
+
+void Form1::MenuCheck_Click() {
+  if (!Check) Check = std::make_unique<CheckWindow>(window_, dialogs_, files_);
+  Check->SetFindings(logic_.Findings());
+  Check->Show();
+}
+
+void Form1::OpenTable_Click() {
+  std::optional<std::u16string> file =
+      dialogs_.OpenFile(window_, PathText(PathBox::kOutput), kTableFilters, 0);
+  if (!file) return;
+  TableRead read = ReadTable(*file, files_);
+  if (!read.table) return dialogs_.Message(window_, read.message);
+  ShowChart(std::move(*read.table), *file);
+}
+
+// The last finished run's chart; without one, the chart of the table in the Output file box.
+void Form1::ViewChart_Click() {
+  if (lastRun_) return ShowChart(*lastRun_, lastRunTable_);
+  const std::u16string table = PathText(PathBox::kOutput);
+  TableRead read = ReadTable(table, files_);
+  if (!read.table) return dialogs_.Message(window_, read.message);
+  ShowChart(std::move(*read.table), table);
+}
+
+void Form1::ShowChart(ChartTable table, std::u16string_view tablePath) {
+  if (!Chart) Chart = std::make_unique<ChartWindow>(window_, dialogs_, chartFiles_);
+  Chart->SetTable(std::move(table), PictureBeside(tablePath));
+  Chart->Show();
 }
 
 LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {

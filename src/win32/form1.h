@@ -9,8 +9,13 @@
 // What the window does lives in FormLogic; the window only creates its controls, binds them and
 // shows them to the logic as a FormView. A run executes synchronously inside the click on
 // "実行", on the window's thread; its messages and its question come through the injected
-// Dialogs. Sizes are client coordinates, so a menu bar added later sits above the controls
-// without moving them.
+// Dialogs. Sizes are client coordinates: the menu bar (ファイル → 表を開く…, 表示 → グラフ and
+// 検票, ヘルプ → バージョン情報) is a real menu outside the client area, and the frame grows by it.
+//
+// 表示 → グラフ shows the chart of the last finished run, or of the table named in the Output
+// file box when there was none; 表を開く… charts any table. A table that cannot be read gives the
+// reader's message. 表示 → 検票 lists the findings of the last finished run's check; it is
+// greyed before a run and after one that did not finish.
 
 #include <windows.h>
 
@@ -18,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "chart/chart_files.h"
+#include "chart/chart_table.h"
 #include "form/form_logic.h"
 #include "form/form_view.h"
 #include "win32/status_box.h"
@@ -28,6 +35,8 @@ class TextFiles;
 
 namespace kelvora::win32 {
 
+class ChartWindow;
+class CheckWindow;
 class Dialogs;
 class UiFont;
 
@@ -59,6 +68,9 @@ class Form1 : private FormView {
   HWND CommandExecute = nullptr;
   HWND Command3 = nullptr;
   HWND Line1 = nullptr;
+  HMENU MenuBar = nullptr;
+  std::unique_ptr<ChartWindow> Chart;  // made when first opened
+  std::unique_ptr<CheckWindow> Check;  // made when first opened
 
  private:
   std::u16string PathText(PathBox box) const override;
@@ -79,17 +91,26 @@ class Form1 : private FormView {
   // Sizes the window and places every control for `dpi`; the window keeps its top-left corner.
   void Layout(int dpi);
   void Command(int id);
+  void CommandExecute_Click();
+  void OpenTable_Click();
+  void ViewChart_Click();
+  void MenuCheck_Click();
+  void ShowChart(ChartTable table, std::u16string_view tablePath);
 
   Dialogs& dialogs_;
   std::function<void()> exitProcess_;
+  TextFiles& files_;
   FormLogic logic_;
   HWND window_ = nullptr;
   StatusBox picture1_;
   std::unique_ptr<UiFont> font_;
   int dpi_ = 96;
   bool busy_ = false;
-  bool destroying_ = false;   // by the destructor: the process goes on
-  HWND lastFocus_ = nullptr;  // given back when the window is activated again
+  bool destroying_ = false;            // by the destructor: the process goes on
+  HWND lastFocus_ = nullptr;           // given back when the window is activated again
+  std::optional<ChartTable> lastRun_;  // the last finished run's table, for 表示 → グラフ
+  std::u16string lastRunTable_;
+  NativeChartFiles chartFiles_;
 };
 
 }  // namespace kelvora::win32

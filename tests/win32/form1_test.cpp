@@ -7,232 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iostream>
-#include <iterator>
 
 #include "form/form_logic.h"
-#include "platform/native_text_files.h"
-#include "support/temp_dir.h"
-#include "win32/dialogs.h"
+#include "win32/form_fixture.h"
 #include "win32/ui_font.h"
 #include "win32/wide.h"
 
 namespace kelvora::win32 {
 namespace {
 
-using testing::TempDir;
-
-// Answers the window's boxes from a script and records what they were asked.
-class FakeDialogs : public Dialogs {
- public:
-  std::optional<std::u16string> OpenFile(HWND, std::u16string_view startFile,
-                                         std::span<const FileFilter>, std::size_t) override {
-    starts.emplace_back(startFile);
-    std::optional<std::u16string> answer = picks.front();
-    picks.pop_front();
-    return answer;
-  }
-  void Message(HWND, std::u16string_view text) override {
-    messages.emplace_back(text);
-    cursors.push_back(GetCursor());
-  }
-  bool Question(HWND, std::u16string_view text) override {
-    questions.emplace_back(text);
-    cursors.push_back(GetCursor());
-    return answerOk;
-  }
-
-  std::deque<std::optional<std::u16string>> picks;
-  std::vector<std::u16string> starts;
-  std::vector<std::u16string> messages;
-  std::vector<std::u16string> questions;
-  std::vector<HCURSOR> cursors;  // while each box was up
-  bool answerOk = true;
-};
-
-const HCURSOR kArrow = LoadCursorW(nullptr, IDC_ARROW);
-
-std::wstring Text(HWND window) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(window, text, 1024);
-  return text;
-}
-
-std::wstring ClassOf(HWND window) {
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  return name;
-}
-
-RECT ClientPlace(HWND control) {
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-void Click(HWND button) {
-  SendMessageW(button, BM_CLICK, 0, 0);
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The window's client area as drawn on screen, read back with BitBlt.
-class Capture {
- public:
-  explicit Capture(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    width_ = client.right;
-    height_ = client.bottom;
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    pixels_.assign(pixels, pixels + width_ * height_);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-  }
-  // How many pixels of the rectangle have the colour (a COLORREF).
-  int Count(int left, int top, int right, int bottom, COLORREF colour) const {
-    const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y) {
-      for (int x = std::max(left, 0); x < std::min(right, width_); ++x) {
-        if ((pixels_[y * width_ + x] & 0xFFFFFF) == wanted) ++count;
-      }
-    }
-    return count;
-  }
-
- private:
-  int width_ = 0, height_ = 0;
-  std::vector<DWORD> pixels_;
-};
-
-// Works in a folder and goes back to the one before at the end.
-class InDirectory {
- public:
-  explicit InDirectory(const std::filesystem::path& path)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDirectory() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
-
-// A modal box as a timer saw it, and what the timer did with it.
-struct SeenBox {
-  bool found = false;
-  std::wstring title;
-  std::wstring text;  // the message of a message box
-  bool ok = false, cancel = false, icon = false;
-  std::wstring filter;              // the selected type of a file dialog
-  bool readOnlyBoxVisible = false;  // of a file dialog
-};
-
-// Waits (on a timer of this thread, which modal loops dispatch) for a dialog-class window of
-// this thread, records it in `seen`, then does `answer` to it: a WM_COMMAND id, or 0 to close it.
-class BoxAnswer {
- public:
-  BoxAnswer(SeenBox& seen, int answer) {
-    seen_ = &seen;
-    answer_ = answer;
-    timer_ = SetTimer(nullptr, 0, 20, OnTimer);
-  }
-  ~BoxAnswer() {
-    KillTimer(nullptr, timer_);
-    seen_ = nullptr;
-  }
-
- private:
-  static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-    if (ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
-      *reinterpret_cast<HWND*>(found) = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static bool Shown(HWND dialog, int id) {
-    HWND item = GetDlgItem(dialog, id);
-    return item != nullptr && IsWindowVisible(item);
-  }
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (seen_ == nullptr || seen_->found) return;
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr) return;
-    SeenBox& seen = *seen_;
-    seen.found = true;
-    seen.title = Text(dialog);
-    seen.text = Text(GetDlgItem(dialog, 0xFFFF));  // a message box's text
-    seen.ok = Shown(dialog, IDOK);
-    seen.cancel = Shown(dialog, IDCANCEL);
-    // A message box's icon sits in a static control: 20 on Windows, 1088 in wine.
-    for (int id : {20, 1088}) {
-      HWND icon = GetDlgItem(dialog, id);
-      if (icon != nullptr && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0) != 0)
-        seen.icon = true;
-    }
-    seen.filter = Text(GetDlgItem(dialog, 0x470));   // cmb1, the file types
-    seen.readOnlyBoxVisible = Shown(dialog, 0x410);  // chx1, "open as read-only"
-    if (answer_ == 0) {
-      PostMessageW(dialog, WM_CLOSE, 0, 0);
-    } else {
-      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
-    }
-  }
-
-  static inline SeenBox* seen_ = nullptr;
-  static inline int answer_ = 0;
-  UINT_PTR timer_ = 0;
-};
-
-class Win32Form : public ::testing::Test {
- protected:
-  // A copy of the bundled sample without its table, as the current directory, with the
-  // window's boxes pointing into it.
-  void LoadSample(Form1& form) {
-    here_.reset();
-    std::filesystem::copy(sample_, dir.path(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove(dir.path() / "goutput.txt");
-    here_.emplace(dir.path());
-    SetWindowTextW(form.TextInput, (dir.path() / "graphbase.txt").wstring().c_str());
-    SetWindowTextW(form.TextOutput, Output().wstring().c_str());
-  }
-  std::filesystem::path Output() const { return dir.path() / "goutput.txt"; }
-
-  const std::filesystem::path sample_ = std::filesystem::absolute(KELVORA_EXAMPLES_DIR);
-  TempDir dir;
-  FakeDialogs dialogs;
-  NativeTextFiles files;
-  int exits = 0;
-  std::function<void()> exit = [this] { ++exits; };
-  std::optional<InDirectory> here_;
-};
-
+// The run's three lines, and the check's line for the sample's votes that need a look.
 const std::vector<std::wstring> kDone = {L"logs", L"第3回 学園キャラクター人気投票 (2004/01/01)",
-                                         L"終了しました"};
+                                         L"終了しました", L"確認が必要な票: 110 (表示 → 検票)"};
 
 TEST_F(Win32Form, DefaultsArePathsInTheCurrentDirectoryWithARootDoubled) {
   struct Case {
@@ -345,7 +132,7 @@ TEST_F(Win32Form, CaptionsHaveGlyphsInTheChosenJapaneseFont) {
   std::wcout << L"font: " << form.FontFace() << L" at " << form.Dpi() << L" DPI\n";
 }
 
-TEST_F(Win32Form, RunOnTheSamplePrintsThreeLinesAndWritesTheTable) {
+TEST_F(Win32Form, RunOnTheSamplePrintsItsLinesAndWritesTheTable) {
   Form1 form(dialogs, files, exit);
   form.Show(SW_SHOWNOACTIVATE);
   LoadSample(form);
@@ -366,7 +153,7 @@ TEST_F(Win32Form, EnterRunsFromTheBoxesAndPressesAFocusedButton) {
     int exits;
   };
   for (const Case& c :
-       {Case{"input box", form.TextInput, 3, 0}, Case{"output box", form.TextOutput, 3, 0},
+       {Case{"input box", form.TextInput, 4, 0}, Case{"output box", form.TextOutput, 4, 0},
         Case{"終了", form.Command3, 0, 1}}) {
     SCOPED_TRACE(c.name);
     form.Picture1().Clear();
@@ -384,7 +171,7 @@ TEST_F(Win32Form, MissingInputShowsTheMessageAndClearsTheBox) {
   Form1 form(dialogs, files, exit);
   LoadSample(form);
   Click(form.CommandExecute);
-  ASSERT_EQ(form.Picture1().Lines().size(), 3u);
+  ASSERT_EQ(form.Picture1().Lines().size(), kDone.size());
   SetWindowTextW(form.TextInput, (dir.path() / "none.txt").wstring().c_str());
   std::filesystem::remove(Output());
   Click(form.CommandExecute);
@@ -407,7 +194,7 @@ TEST_F(Win32Form, ExistingTableIsReplacedOnlyOnOk) {
     EXPECT_EQ(dialogs.questions,
               std::vector<std::u16string>{u"Output file は存在しますが、そのまま実行しますか？"});
     EXPECT_EQ(ReadBytes(Output()) == "OLD", !ok);
-    EXPECT_EQ(form.Picture1().Lines().size(), ok ? 3u : 0u);
+    EXPECT_EQ(form.Picture1().Lines().size(), ok ? kDone.size() : 0u);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.cursors.back(), kArrow);
   }

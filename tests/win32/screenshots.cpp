@@ -1,6 +1,7 @@
 // Takes pictures of the Win32 window for the README and for review: the file dialog, the
-// message for a missing input, the question before replacing the table, and the window after a
-// run. Run it in a copy of the bundled sample; it writes BMP files into the folder it is given.
+// message for a missing input, the question before replacing the table, the window after a
+// run, its chart and check windows (表示 → グラフ, 検票) and its version box. Run it in a copy
+// of the bundled sample; it writes BMP files into the folder it is given.
 //   screenshots.exe OUTPUT-FOLDER
 
 #include <windows.h>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "platform/native_text_files.h"
+#include "win32/chart_window.h"
+#include "win32/check_window.h"
 #include "win32/dialogs.h"
 #include "win32/form1.h"
 
@@ -87,6 +90,20 @@ void Pump() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
+// Chooses `command` on the window's menu bar, by its caption, as a click does.
+void Choose(HWND window, const wchar_t* command) {
+  HMENU bar = GetMenu(window);
+  for (int m = 0; m < GetMenuItemCount(bar); ++m) {
+    HMENU popup = GetSubMenu(bar, m);
+    for (int c = 0; c < GetMenuItemCount(popup); ++c) {
+      wchar_t caption[64] = {};
+      GetMenuStringW(popup, static_cast<UINT>(c), caption, 64, MF_BYPOSITION);
+      if (std::wstring(caption) == command)
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, c), 0), 0);
+    }
+  }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -114,5 +131,14 @@ int wmain(int argc, wchar_t** argv) {
   SendMessageW(form.CommandExecute, BM_CLICK, 0, 0);  // asks, then writes it again
   Pump();
   Save(form.Handle(), L"window.bmp");
+
+  Choose(form.Handle(), L"グラフ");
+  Pump();
+  Save(form.Chart->Handle(), L"chart-window.bmp");
+  Choose(form.Handle(), L"検票");
+  Pump();
+  Save(form.Check->Handle(), L"check-window.bmp");
+  Expect(L"version.bmp", IDOK);
+  Choose(form.Handle(), L"バージョン情報");
   return 0;
 }
