@@ -146,7 +146,7 @@ TEST(GuideMessagesTest, ExplainsEveryCommandLineMessage) {
       {{"--poll-date", "1/1"}, 0, "1/1"},
       {{"--report", "-", "--votes", "-"}, 0, ""},
       {{"--report", "x.tsv", "--votes", "x.tsv"}, 0, "x.tsv"},
-      {{"--ranking", "/poll/goutput.txt"}, 0, "/poll/goutput.txt"},
+      {{"--ranking", "/poll/t.txt", "/poll/graphbase.txt", "/poll/t.txt"}, 0, "/poll/t.txt"},
       {{"--chart", "/poll/r.svg", "--ranking", "/poll/r.svg"}, 0, "/poll/r.svg"},
       {{"--report", "locked.tsv"}, 0, ""},
       {{"--votes", "locked.tsv"}, 0, ""},
