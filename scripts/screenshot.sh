@@ -56,8 +56,9 @@ sleep 1
 import -window "$chart" docs/chart-window.png
 echo "wrote docs/chart-window.png"
 
-# 表示 → 検票: the menu's second item, chosen from the keyboard once the menu is open.
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+# 表示 → 検票: the menu's second item, chosen from the keyboard once the menu is open. The
+# chart window goes first, so that it covers nothing.
+xdotool windowunmap --sync "$chart"
 xdotool mousemove --window "$window" 82 $((bar / 2)) click 1
 sleep 0.5
 xdotool key Down Down Return

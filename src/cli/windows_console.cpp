@@ -1,8 +1,9 @@
 #include "cli/windows_console.h"
 
+#include <windows.h>
+// (shellapi.h needs windows.h before it: a block of its own, so sorting keeps the order)
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <iostream>
 
