@@ -35,9 +35,16 @@ def embed_pictures(body: str, folder: pathlib.Path) -> str:
     return re.sub(r'src="([^":]+\.png)"', data_uri, body)
 
 
+def join_japanese_lines(text: str) -> str:
+    """Joins a paragraph's lines where a line break falls between two Japanese characters:
+    browsers show such a break as a space, which Japanese text does not have. Lines indented
+    by four spaces or more (code) are left as they are."""
+    return re.sub(r"(?<=[^\x00-\x7f])\n {0,3}(?=[^\x00-\x7f])", "", text)
+
+
 def main() -> None:
     source, target = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    text = source.read_text(encoding="utf-8")
+    text = join_japanese_lines(source.read_text(encoding="utf-8"))
     title = text.splitlines()[0].lstrip("# ").strip()
     body = markdown.markdown(text, extensions=["tables"], output_format="html")
     body = embed_pictures(body, source.parent)
