@@ -147,6 +147,17 @@ TEST(TableReader, MalformedTablesNameTheFileAndTheLine) {
   }
 }
 
+// Any file can be opened as a table: a message quotes only the start of a line, however long.
+TEST(TableReader, AHugeLineIsQuotedCut) {
+  MemoryTextFiles files;
+  files.Put(u"/t/x.txt", std::string(100000, 'a') + "\r\n");
+  const std::string message = testing::Utf8(ReadTable(u"/t/x.txt", files).message);
+  EXPECT_EQ(message,
+            "表ファイルの見出し行が正しくありません (\"Charactor\" で始まるはずです)\n"
+            "ファイル: /t/x.txt\n行: 1\n内容: " +
+                std::string(200, 'a') + "…");
+}
+
 TEST(TableReader, FilesThatCannotBeRead) {
   MemoryTextFiles files;
   EXPECT_EQ(testing::Utf8(ReadTable(u"/t/none.txt", files).message),

@@ -1,6 +1,7 @@
 #include "chart/table_messages.h"
 
 #include "chara/decimal_text.h"
+#include "run/messages.h"
 
 namespace kelvora::messages {
 namespace {
@@ -12,11 +13,12 @@ std::u16string Join(std::initializer_list<std::u16string_view> parts) {
 }
 
 std::u16string FileLine(std::u16string_view path) {
-  return Join({u"\nファイル: ", path});
+  return Join({u"\nファイル: ", PathExcerpt(path)});
 }
 
 std::u16string LineItems(std::u16string_view path, std::int64_t line, std::u16string_view text) {
-  return Join({FileLine(path), u"\n行: ", ToDecimal(line), u"\n内容: ", text});
+  // A table's line can be of any length: only its start is quoted.
+  return Join({FileLine(path), u"\n行: ", ToDecimal(line), u"\n内容: ", Excerpt(text)});
 }
 
 }  // namespace
@@ -50,8 +52,8 @@ std::u16string BadTableCells(std::u16string_view path, std::int64_t line, std::u
 std::u16string BadTableCount(std::u16string_view path, std::int64_t line, std::u16string_view text,
                              std::u16string_view name, std::u16string_view count) {
   return Join({u"表ファイルの票数が正しくありません (0 から 32767 の数字)",
-               LineItems(path, line, text), u"\nキャラクター: ", name, u"\n票数: 「", count,
-               u"」"});
+               LineItems(path, line, text), u"\nキャラクター: ", Excerpt(name), u"\n票数: 「",
+               Excerpt(count), u"」"});
 }
 
 std::u16string TableTooShort(std::u16string_view path, std::int64_t lines) {
