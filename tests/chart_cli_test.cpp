@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sstream>
 
 #include "chart/chart_layout.h"
@@ -17,16 +16,14 @@ using testing::File;
 using testing::Post;
 using testing::Sjis;
 
-// Pictures kept beside the in-memory text files, so a test sees every file in one place.
+// Pictures kept beside the in-memory text files, so a test sees every file in one place, and
+// replaced as the native pictures are: through the files' own ReplaceFile.
 class MemoryChartFiles : public ChartFiles {
  public:
   explicit MemoryChartFiles(MemoryTextFiles& files) : files_(files) {}
-  bool Replace(std::u16string_view path, std::string_view bytes) override {
-    if (fail.count(std::u16string(path))) return false;
-    files_.Put(path, std::string(bytes));
-    return true;
+  FileResult Replace(std::u16string_view path, std::string_view bytes) override {
+    return files_.ReplaceFile(path, bytes);
   }
-  std::set<std::u16string> fail;
 
  private:
   MemoryTextFiles& files_;
@@ -207,17 +204,25 @@ TEST_F(ChartCliTest, ExistingPicturesFollowTheTablesRule) {
 }
 
 TEST_F(ChartCliTest, AChartThatCannotBeWrittenKeepsTheTable) {
-  charts.fail.insert(u"/poll/c.svg");
+  files.FailCommit(u"/poll/c.svg");
   CliRun run = Cli({"--chart", "/poll/c.svg", "--ranking", "-"});
   EXPECT_EQ(run.status, kExitStopped);
-  EXPECT_EQ(run.err, "グラフを書き込めません\nファイル: /poll/c.svg\n");
+  EXPECT_EQ(run.err,
+            "グラフを書き込めません\nファイル: /poll/c.svg\n理由: No space left on device\n");
   EXPECT_EQ(run.out, std::string(kStatus) + kRanking);
   EXPECT_TRUE(files.FileExists(u"/poll/goutput.txt"));
 
   files.FailCommit(u"/poll/r.txt");
   run = Cli({"--yes", "--ranking", "/poll/r.txt"});
   EXPECT_EQ(run.status, kExitStopped);
-  EXPECT_EQ(run.err, "順位を書き込めません\nファイル: /poll/r.txt\n");
+  EXPECT_EQ(run.err,
+            "順位を書き込めません\nファイル: /poll/r.txt\n理由: No space left on device\n");
+
+  // One that cannot even be started says why as well.
+  files.FailCreate(u"/poll/r2.txt");
+  run = Cli({"--yes", "--ranking", "/poll/r2.txt"});
+  EXPECT_EQ(run.status, kExitStopped);
+  EXPECT_EQ(run.err, "順位を書き込めません\nファイル: /poll/r2.txt\n理由: Permission denied\n");
 }
 
 TEST_F(ChartCliTest, ABuildWithoutPngSaysSoBeforeRunning) {

@@ -312,6 +312,24 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
   }
 }
 
+// Raw bytes replace a file through the table's writer, with its refusals too.
+TEST(PosixTextFiles, ReplaceFileWritesBytesAsTheyAreAndSparesFilesTheRunReads) {
+  TempDir dir;
+  dir.Write("logs/1.dat", "LOG");
+  PosixTextFiles files;
+  const std::string bytes("\x89PNG\r\n\x1a\n\0\n\x82\xa0", 12);
+  ASSERT_TRUE(files.ReplaceFile(P(dir, "chart.png"), bytes));
+  EXPECT_EQ(dir.Read("chart.png"), bytes);
+  std::filesystem::create_symlink("logs/1.dat", dir / "log.png");
+  auto open = files.OpenTextFile(P(dir, "logs/1.dat"));
+  ASSERT_TRUE(open);
+  FileResult refused = files.ReplaceFile(P(dir, "log.png"), "X");
+  EXPECT_EQ(refused.problem(), Problem::kReadInThisRun);
+  EXPECT_EQ(refused.detail(), P(dir, "logs/1.dat"));
+  EXPECT_EQ(dir.Read("logs/1.dat"), "LOG");
+  EXPECT_TRUE(Temps(dir).empty());
+}
+
 TEST(PosixTextFiles, ReplacedTableKeepsItsModeButNoSetIdBits) {
   struct Case {
     int before;

@@ -1,23 +1,27 @@
 #pragma once
 
-// Where a picture (SVG or PNG bytes) is written. Like the table, a picture replaces an existing
-// file whole or not at all: the bytes go to a new file beside the target, which is then renamed
-// over it. Paths are in the tool's own form ("\" or "/" between folders).
+// Where a picture (SVG or PNG bytes) is written. A picture replaces an existing file exactly as
+// the table does (TextFiles::ReplaceFile): whole or not at all, through a private, locked
+// temporary file that an interrupted run removes, keeping the old file's mode and owner and
+// writing through a link. Paths are used as given, in the form of the system the program runs on.
 
 #include <string_view>
+
+#include "platform/file_result.h"
 
 namespace kelvora {
 
 class ChartFiles {
  public:
   virtual ~ChartFiles() = default;
-  // False when the file could not be written; an existing file is then left as it was.
-  virtual bool Replace(std::u16string_view path, std::string_view bytes) = 0;
+  // Fails, saying why, when the file could not be written; an existing file is then left as it
+  // was.
+  virtual FileResult Replace(std::u16string_view path, std::string_view bytes) = 0;
 };
 
 class NativeChartFiles : public ChartFiles {
  public:
-  bool Replace(std::u16string_view path, std::string_view bytes) override;
+  FileResult Replace(std::u16string_view path, std::string_view bytes) override;
 };
 
 }  // namespace kelvora

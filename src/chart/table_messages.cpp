@@ -65,12 +65,12 @@ std::u16string TableTooLong(std::u16string_view path, std::int64_t line, std::u1
   return Join({u"表ファイルの 23:00 の行の後に余分な行があります", LineItems(path, line, text)});
 }
 
-std::u16string CannotWriteChart(std::u16string_view path) {
-  return Join({u"グラフを書き込めません", FileLine(path)});
+std::u16string CannotWriteChart(std::u16string_view path, const FileResult& why) {
+  return Join({u"グラフを書き込めません", FileLine(path), ReasonLine(why)});
 }
 
-std::u16string CannotWriteRanking(std::u16string_view path) {
-  return Join({u"順位を書き込めません", FileLine(path)});
+std::u16string CannotWriteRanking(std::u16string_view path, const FileResult& why) {
+  return Join({u"順位を書き込めません", FileLine(path), ReasonLine(why)});
 }
 
 std::u16string AskReplaceChart(std::u16string_view path) {

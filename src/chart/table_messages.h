@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_result.h"
+
 namespace kelvora::messages {
 
 std::u16string CannotOpenTable(std::u16string_view path);
@@ -24,8 +26,9 @@ std::u16string BadTableCount(std::u16string_view path, std::int64_t line, std::u
                              std::u16string_view name, std::u16string_view count);
 std::u16string TableTooShort(std::u16string_view path, std::int64_t lines);
 std::u16string TableTooLong(std::u16string_view path, std::int64_t line, std::u16string_view text);
-std::u16string CannotWriteChart(std::u16string_view path);
-std::u16string CannotWriteRanking(std::u16string_view path);
+// With the system's reason as a last item (理由: ...) where it gave one.
+std::u16string CannotWriteChart(std::u16string_view path, const FileResult& why = {});
+std::u16string CannotWriteRanking(std::u16string_view path, const FileResult& why = {});
 std::u16string AskReplaceChart(std::u16string_view path);
 std::u16string AskReplaceRanking(std::u16string_view path);
 std::u16string NoPngInThisBuild(std::u16string_view path);

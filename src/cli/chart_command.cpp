@@ -146,8 +146,10 @@ int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliC
       if (!png.problem.empty()) Show(context, png.problem);
       bytes = std::move(png.bytes);
     }
-    if (!bytes || !output.files.Replace(*request.chart, *bytes)) {
-      Show(context, messages::CannotWriteChart(*request.chart));
+    FileResult written;
+    if (bytes) written = output.files.Replace(*request.chart, *bytes);
+    if (!bytes || !written) {
+      Show(context, messages::CannotWriteChart(*request.chart, written));
       status = kExitStopped;
     }
   }
@@ -157,15 +159,17 @@ int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliC
       for (const std::u16string& line : lines) context.out << ToUtf8(line) << '\n';
       context.out << std::flush;
     } else {
-      std::unique_ptr<TextWriter> writer = context.files.CreateTextFile(*request.ranking);
-      if (writer) {
+      FileResult written;
+      if (std::unique_ptr<TextWriter> writer =
+              context.files.CreateTextFile(*request.ranking, written)) {
         for (const std::u16string& line : lines) {
           writer->Write(line);
           writer->WriteLine();
         }
+        written = writer->Commit();
       }
-      if (!writer || !writer->Commit()) {
-        Show(context, messages::CannotWriteRanking(*request.ranking));
+      if (!written) {
+        Show(context, messages::CannotWriteRanking(*request.ranking, written));
         status = kExitStopped;
       }
     }

@@ -12,6 +12,10 @@ void BufferedWriter::WriteLine() {
   bytes_ += "\r\n";
 }
 
+void BufferedWriter::WriteBytes(std::string_view bytes) {
+  bytes_ += bytes;
+}
+
 FileResult BufferedWriter::Commit() {
   if (committed_) return FileResult::Failed(FileResult::Problem::kSystem);  // only once
   committed_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 
-// A TextWriter that encodes into memory and hands the finished bytes over at Commit: the table
-// is small, and holding it back means nothing reaches the disk before the whole run succeeded.
+// A TextWriter that encodes into memory and hands the finished bytes over at Commit: a table or
+// a picture is small, and holding it back means nothing reaches the disk before the whole run
+// succeeded.
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ class BufferedWriter : public TextWriter {
  public:
   void Write(std::u16string_view text) override;
   void WriteLine() override;
+  void WriteBytes(std::string_view bytes) override;
   FileResult Commit() override;
 
  protected:

@@ -9,7 +9,8 @@
 // line ("a\nb\n" is two lines, "" is none).
 // Writing: the table is written to a new file beside the target and only replaces the target on
 // Commit, so a run that stops early, or a process that dies mid-write, leaves the old file as it
-// was; a writer dropped without Commit removes what it wrote.
+// was; a writer dropped without Commit removes what it wrote. Pictures and other files of raw
+// bytes are replaced by ReplaceFile through the same writer, so they get the same guarantees.
 
 #include <cstddef>
 #include <memory>
@@ -45,6 +46,8 @@ class TextWriter {
   virtual ~TextWriter() = default;
   virtual void Write(std::u16string_view text) = 0;
   virtual void WriteLine() = 0;  // CR LF
+  // Bytes as they are, not encoded (a picture's).
+  virtual void WriteBytes(std::string_view bytes) = 0;
   // Puts everything written in place of the target file. A failure leaves the target untouched
   // and no temporary file behind. A target that is one of the files the run read through the
   // same TextFiles (see ReadFiles for what counts) is refused with kReadInThisRun before
@@ -74,6 +77,14 @@ class TextFiles {
   std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path) {
     FileResult why;
     return CreateTextFile(path, why);
+  }
+  // Replaces any file at the path with `bytes`, whole or not at all, as a table is replaced.
+  FileResult ReplaceFile(std::u16string_view path, std::string_view bytes) {
+    FileResult why;
+    std::unique_ptr<TextWriter> writer = CreateTextFile(path, why);
+    if (!writer) return why;
+    writer->WriteBytes(bytes);
+    return writer->Commit();
   }
   // A run begins: the files read and closed before it (a table opened for its chart, an earlier
   // run's logs) no longer count as read by it, so its table may replace them.

@@ -37,12 +37,6 @@ std::u16string_view ProblemText(const FileResult& why) {
   return {};
 }
 
-// The reason line, when there is a reason to give.
-std::u16string ReasonLine(const FileResult& why) {
-  std::u16string_view text = ProblemText(why);
-  return text.empty() ? std::u16string() : Join({u"\n理由: ", Excerpt(text)});
-}
-
 // Cuts at `length` units, not between the two halves of a surrogate pair.
 std::size_t CutPoint(std::u16string_view text, std::size_t length) {
   return length > 0 && length < text.size() && IsHighSurrogate(text[length - 1]) ? length - 1
@@ -71,6 +65,11 @@ std::u16string Quoted(std::u16string_view name) {
 }
 
 }  // namespace
+
+std::u16string ReasonLine(const FileResult& why) {
+  std::u16string_view text = ProblemText(why);
+  return text.empty() ? std::u16string() : Join({u"\n理由: ", Excerpt(text)});
+}
 
 std::u16string Excerpt(std::u16string_view text) {
   if (text.size() <= kExcerptLength) return Visible(text);

@@ -47,6 +47,9 @@ std::u16string OutOfMemory(std::u16string_view path);
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
                          const FileResult& why = {});
 
+// "\n理由: " and the system's reason for a failed file operation; empty when it gave none.
+std::u16string ReasonLine(const FileResult& why);
+
 // At most kExcerptLength characters of a text, with "…" where it was cut; a NUL shows as "\0".
 inline constexpr std::size_t kExcerptLength = 200;
 std::u16string Excerpt(std::u16string_view text);

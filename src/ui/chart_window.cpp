@@ -162,8 +162,10 @@ void ChartWindow::Save() {
 
   const DisplayList list = LayoutChart(table_, SavedOptions()).display;
   const std::optional<std::string> bytes = svg ? WriteSvg(list) : EncodePng(RenderChart(list));
-  if (!bytes || !files_.Replace(file.toStdU16String(), *bytes)) {
-    dialogs_.Message(this, ToQString(messages::CannotWriteChart(file.toStdU16String())));
+  FileResult written;
+  if (bytes) written = files_.Replace(file.toStdU16String(), *bytes);
+  if (!bytes || !written) {
+    dialogs_.Message(this, ToQString(messages::CannotWriteChart(file.toStdU16String(), written)));
   }
 }
 

@@ -259,9 +259,9 @@ void ChartWindow::Save() {
 
   const DisplayList list = LayoutChart(table_, SavedOptions()).display;
   const std::optional<std::string> bytes = svg ? WriteSvg(list) : EncodePng(*RenderChart(list));
-  if (!bytes || !files_.Replace(file, *bytes)) {
-    dialogs_.Message(window_, messages::CannotWriteChart(file));
-  }
+  FileResult written;
+  if (bytes) written = files_.Replace(file, *bytes);
+  if (!bytes || !written) dialogs_.Message(window_, messages::CannotWriteChart(file, written));
 }
 
 void ChartWindow::CopyImage() {

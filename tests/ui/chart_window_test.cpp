@@ -96,7 +96,8 @@ class ChartWindowTest : public QObject {
              (QStringList{QStringLiteral("PNG 画像 (*.png)"), QStringLiteral("SVG 画像 (*.svg)")}));
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     QCOMPARE(dialogs.messages,
-             QStringList{QStringLiteral("グラフを書き込めません\nファイル: ") + nowhere});
+             QStringList{QStringLiteral("グラフを書き込めません\nファイル: ") + nowhere +
+                         QStringLiteral("\n理由: No such file or directory")});
   }
 
   void resizesWithTheWindow() {

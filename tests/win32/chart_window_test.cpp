@@ -198,8 +198,11 @@ TEST_F(Win32Chart, SavingIsCancelledOrFailsWithAMessage) {
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.saveStarts.at(0), u"C:\\start\\goutput.png");
   Click(chart.SaveButton);
-  EXPECT_EQ(dialogs.messages,
-            std::vector<std::u16string>{u"グラフを書き込めません\nファイル: " + nowhere});
+  // The system's reason, in the system's own language, is the last item.
+  const std::u16string said = u"グラフを書き込めません\nファイル: " + nowhere + u"\n理由: ";
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].substr(0, said.size()), said);
+  EXPECT_GT(dialogs.messages[0].size(), said.size());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
 }
 
