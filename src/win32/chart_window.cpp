@@ -15,6 +15,7 @@
 #include "win32/dpi.h"
 #include "win32/ui_font.h"
 #include "win32/wide.h"
+#include "win32/window_class.h"
 
 namespace kelvora::win32 {
 namespace {
@@ -51,26 +52,6 @@ constexpr int kClientWidth = 980, kClientHeight = 600;
 constexpr int kMinWidth = 720, kMinHeight = 360;  // the chart keeps 480 × 320
 constexpr int kListWidth = 220;
 
-void RegisterChartClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW type = {};
-  type.cbSize = sizeof type;
-  if (GetClassInfoExW(instance, kClass, &type)) return;
-  type.lpfnWndProc = procedure;
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's icon, where it has one
-  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  type.lpszClassName = kClass;
-  RegisterClassExW(&type);
-}
-
-HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
-           ControlId id) {
-  return CreateWindowExW(exStyle, type, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
-                         0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
 bool EndsWith(std::u16string_view file, std::u16string_view ending) {
   if (file.size() < ending.size()) return false;
   const std::u16string_view tail = file.substr(file.size() - ending.size());
@@ -78,6 +59,11 @@ bool EndsWith(std::u16string_view file, std::u16string_view ending) {
     if (std::towlower(tail[i]) != std::towlower(ending[i])) return false;
   }
   return true;
+}
+
+HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
+           ControlId id) {
+  return CreateChild(parent, type, text, style, exStyle, id);
 }
 
 }  // namespace
@@ -88,7 +74,7 @@ ChartWindow::ChartWindow(HWND owner, Dialogs& dialogs, ChartFiles& files)
                                    ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  RegisterChartClass(instance, Procedure);
+  RegisterWindowClass(kClass, Procedure);
   CreateWindowExW(0, kClass, L"グラフ", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, owner, nullptr, instance, this);
   dpi_ = WindowDpi(window_);
@@ -287,13 +273,9 @@ bool ChartWindow::PreTranslate(MSG& message) {
 }
 
 LRESULT CALLBACK ChartWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* chart = static_cast<ChartWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    chart->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(chart));
-  }
-  auto* chart = reinterpret_cast<ChartWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  ChartWindow* chart = WindowOwner<ChartWindow>(window, message, l);
   if (chart == nullptr) return DefWindowProcW(window, message, w, l);
+  if (message == WM_NCCREATE) chart->window_ = window;
   return chart->OnMessage(window, message, w, l);
 }
 

@@ -11,6 +11,7 @@
 #include "win32/dpi.h"
 #include "win32/ui_font.h"
 #include "win32/wide.h"
+#include "win32/window_class.h"
 
 namespace kelvora::win32 {
 namespace {
@@ -44,26 +45,6 @@ constexpr int kMargin = 8, kGap = 6, kRowHeight = 24;
 constexpr int kClientWidth = 1120, kClientHeight = 520;
 constexpr int kMinWidth = 480, kMinHeight = 240;
 
-void RegisterCheckClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW type = {};
-  type.cbSize = sizeof type;
-  if (GetClassInfoExW(instance, kClass, &type)) return;
-  type.lpfnWndProc = procedure;
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's icon, where it has one
-  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  type.lpszClassName = kClass;
-  RegisterClassExW(&type);
-}
-
-HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
-           ControlId id) {
-  return CreateWindowExW(exStyle, type, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
-                         0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
 // 行 and 番号 sort as numbers where they hold one (the others first), the rest as text.
 long long NumberOf(const std::u16string& cell) {
   if (cell.empty() || cell.size() > 18) return -1;
@@ -84,6 +65,11 @@ std::wstring WithCount(std::u16string_view name, std::size_t count) {
   return Wide(name) + L" (" + Wide(ToDecimal(static_cast<std::int64_t>(count))) + L")";
 }
 
+HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
+           ControlId id) {
+  return CreateChild(parent, type, text, style, exStyle, id);
+}
+
 }  // namespace
 
 CheckWindow::CheckWindow(HWND owner, Dialogs& dialogs, TextFiles& files)
@@ -91,7 +77,7 @@ CheckWindow::CheckWindow(HWND owner, Dialogs& dialogs, TextFiles& files)
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  RegisterCheckClass(instance, Procedure);
+  RegisterWindowClass(kClass, Procedure);
   CreateWindowExW(0, kClass, L"検票", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, owner, nullptr, instance, this);
   dpi_ = WindowDpi(window_);
@@ -288,13 +274,9 @@ bool CheckWindow::PreTranslate(MSG& message) {
 }
 
 LRESULT CALLBACK CheckWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* check = static_cast<CheckWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    check->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(check));
-  }
-  auto* check = reinterpret_cast<CheckWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  CheckWindow* check = WindowOwner<CheckWindow>(window, message, l);
   if (check == nullptr) return DefWindowProcW(window, message, w, l);
+  if (message == WM_NCCREATE) check->window_ = window;
   return check->OnMessage(window, message, w, l);
 }
 

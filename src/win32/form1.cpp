@@ -9,6 +9,7 @@
 #include "win32/twips.h"
 #include "win32/ui_font.h"
 #include "win32/wide.h"
+#include "win32/window_class.h"
 
 namespace kelvora::win32 {
 namespace {
@@ -106,30 +107,15 @@ constexpr Place kPlaces[] = {
 // Everything the window draws in its own font, for the font's glyph check.
 constexpr wchar_t kShownTexts[] = L"Input fileOutput file選択実行終了しました";
 
-void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW type = {};
-  type.cbSize = sizeof type;
-  if (GetClassInfoExW(instance, kClass, &type)) return;
-  type.lpfnWndProc = procedure;
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's icon, where it has one
-  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  type.lpszClassName = kClass;
-  RegisterClassExW(&type);
-}
-
-HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
-           ControlId id) {
-  return CreateWindowExW(exStyle, type, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
-                         0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), int(text.size()))));
   return text;
+}
+
+HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
+           ControlId id) {
+  return CreateChild(parent, type, text, style, exStyle, id);
 }
 
 }  // namespace
@@ -140,7 +126,7 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
       files_(files),
       logic_(*this, files) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  RegisterFormClass(instance, Procedure);
+  RegisterWindowClass(kClass, Procedure);
   MenuBar = CreateMenuBar();
   CreateWindowExW(kExStyle, kClass, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, nullptr, MenuBar, instance, this);
@@ -340,13 +326,9 @@ void Form1::ShowChart(ChartTable table, std::u16string_view tablePath) {
 }
 
 LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  Form1* form = WindowOwner<Form1>(window, message, l);
   if (form == nullptr) return DefWindowProcW(window, message, w, l);
+  if (message == WM_NCCREATE) form->window_ = window;
   return form->OnMessage(window, message, w, l);
 }
 
