@@ -2,7 +2,8 @@
 # Builds Kelvora's packages and tries them as a user would. The Debian package must pass
 # lintian without an error, install with apt-get and, run from a folder of its own on a copy of
 # the bundled sample, write the expected table. The Windows archive is unpacked into a fresh
-# folder, and its kelvora-cli.exe, run there under wine, must write the same table. Needs no
+# folder: its kelvora-cli.exe, run there under wine, must write the same table, and its
+# kelvora.exe must open with the folder's defaults, run the sample and close. Needs no
 # display and no input; run by scripts/test.sh, or alone: bash scripts/test-packages.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ apt=(apt-get -o DPkg::Lock::Timeout=300 -y -qq)
 $SUDO "${apt[@]}" update
 $SUDO "${apt[@]}" install --no-install-recommends \
   cmake make g++ dpkg-dev file lintian unzip binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 \
-  googletest wine wine64 >/dev/null
+  googletest wine wine64 fonts-ipafont-gothic fonts-wine locales >/dev/null
 
 work=$(mktemp -d -t kelvora-packages-XXXXXX)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
@@ -82,10 +83,12 @@ file "$work/linux/chart.png" | grep -q 'PNG image data, 1200 x 800' ||
 echo "the installed kelvora-cli $version drew the chart as PNG"
 
 echo "== Windows archive"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINEPREFIX=$work/prefix
+# A Japanese prefix that draws into memory, so the window runs without a display.
+# shellcheck source=scripts/wine-prefix.sh
+source scripts/wine-prefix.sh null
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$(nproc)" --target windows-zip
+cmake --build --preset mingw -j "$(nproc)" --target windows-zip win32_kelvora_exe_test
 zip=build/mingw/kelvora-${version}-windows-x64.zip
 mkdir "$work/unpacked"
 unzip -q "$zip" -d "$work/unpacked"
@@ -114,3 +117,8 @@ done
 (cd "$folder/examples" && "$wine" ../kelvora-cli.exe </dev/null >"$work/status.txt")
 cmp "$folder/examples/goutput.txt" "$expected"
 echo "kelvora-cli.exe from $(basename "$zip") wrote the expected table"
+if [ -f "$folder/kelvora.exe" ]; then
+  # The window from the archive, as a user starts it in a folder that holds the sample.
+  "$wine" build/mingw/tests/win32/win32_kelvora_exe_test.exe "$folder/kelvora.exe" </dev/null
+  echo "kelvora.exe from $(basename "$zip") ran the sample in its window"
+fi
