@@ -285,17 +285,14 @@ bool UsualLineTime(std::string_view line, std::int32_t& time) {
     bytes = padded;
   }
   const Window64 window(bytes);
-  // The first three "<>": the "<" that a ">" follows (the 64th byte's is not looked at).
-  int found[3];
-  int count = 0;
-  for (std::uint64_t less = window.Mask('<') & ~(1ULL << 63); less != 0 && count < 3;
-       less &= less - 1) {
-    const int at = std::countr_zero(less);
-    if (bytes[at + 1] == '>') found[count++] = at;
-  }
-  if (count < 3) return false;  // the third field may run past the window
-  const int fieldStart = found[1] + 2;
-  const int fieldEnd = found[2];
+  // The first three "<>": the "<" that a ">" follows (the 64th byte's is not looked at, as
+  // the byte after it is not in the window).
+  std::uint64_t separators = window.Mask('<') & (window.Mask('>') >> 1);
+  separators &= separators - 1;  // from the second on
+  const std::uint64_t third = separators & (separators - 1);
+  if (third == 0) return false;  // the third field may run past the window
+  const int fieldStart = std::countr_zero(separators) + 2;
+  const int fieldEnd = std::countr_zero(third);
   const std::uint64_t field =
       fieldEnd == fieldStart ? 0 : (~0ULL >> (64 - (fieldEnd - fieldStart))) << fieldStart;
   const std::uint64_t spaces = window.Mask(' ') & field;
