@@ -9,6 +9,9 @@
 # Times are medians of RUNS runs (default 11) after a warm-up; peak memory is the largest
 # "Maximum resident set size" that /usr/bin/time -v gives over three runs.
 #   bash bench/run.sh [RUNS]        (needs about 1.5 GB of space in $TMPDIR, most of it sparse)
+# kelvora-cli is built without the Qt window, which also drops Qt from it (it would otherwise
+# load Qt for PNG charts: a few MiB and milliseconds that are no part of the run). KELVORA_CLI
+# names another build to measure, for example an older one kept to compare with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-11}
@@ -17,10 +20,10 @@ if ! command -v /usr/bin/time >/dev/null; then
   $SUDO apt-get install -y -qq time >/dev/null
 fi
 jobs=$(nproc); [ "$jobs" -gt 6 ] && jobs=6
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$jobs" --target kelvora-cli make_poll >/dev/null
-cli=$PWD/build/dev/kelvora-cli
-make_poll=$PWD/build/dev/bench/make_poll
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_BUILD_GUI=OFF >/dev/null
+cmake --build build/bench -j "$jobs" --target kelvora-cli make_poll >/dev/null
+cli=${KELVORA_CLI:-$PWD/build/bench/kelvora-cli}
+make_poll=$PWD/build/bench/bench/make_poll
 work=$(mktemp -d -t kelvora-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -51,7 +54,7 @@ peak_mib() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-echo "CPUs: $(nproc); runs per time: $runs"
+echo "CPUs: $(nproc); runs per time: $runs; measuring $cli"
 echo
 "$make_poll" "$work/large" 200 5000 500 2000
 cd "$work/large"

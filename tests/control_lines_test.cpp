@@ -85,9 +85,17 @@ TEST(ParsePostIndex, AcceptsDigitsUpToTheSigned16BitLimit) {
       {u"1 2", {}},      {u"1e3", {}},
       {u"１２", {}},     {u"12a", {}},
       {u"0x10", {}},     {u"1.0", {}},
+      {u"9999", 9999},   {u"0000", 0},
+      {u"/", {}},        {u":", {}},
+      {u"1/", {}},       {u"99:", {}},
+      {u" 1", 1},        {u"1 ", 1},
+      {u"\x81\x31", {}}, {u"1\xff", {}},
   };
   for (const auto& [text, index] : cases) {
     EXPECT_EQ(ParsePostIndex(text), index) << std::string(text.begin(), text.end());
+    // The same from the bytes of a line of ASCII alone (and of high bytes, which are no digits).
+    const std::string bytes(text.begin(), text.end());
+    EXPECT_EQ(ParsePostIndexOf(std::string_view(bytes)), index) << bytes;
   }
 }
 

@@ -82,7 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                  std::u16string(70, u'n') + u"<>" + std::u16string(30, u's') + u"<>d 12:34:56<>",
                  45296},
         TimeCase{"DeletedLeadByteInField", u"a<>b<>削る 12:34:56<>", 45296},
-        TimeCase{"TabBeforeHours", u"a<>b<>d \t12:34:56<>", 45296}),
+        TimeCase{"TabBeforeHours", u"a<>b<>d \t12:34:56<>", 45296},
+        // Near misses of "12:34:56": bytes next to the digits and ":" in their places.
+        TimeCase{"ColonInPlaceOfDigit", u"a<>b<>d 1::34:56<>", 3634},
+        TimeCase{"SlashInPlaceOfDigit", u"a<>b<>d 12:3/:56<>", 43436},
+        TimeCase{"SemicolonInPlaceOfColon", u"a<>b<>d 12;34:56<>", 46560},
+        TimeCase{"KatakanaInPlaceOfDigit", u"a<>b<>d 1ｲ:34:56<>", 5696},
+        TimeCase{"ClockFollowedByTab", u"a<>b<>d 12:34:56\tID:x<>", 45296},
+        TimeCase{"LargestTwoDigitParts", u"a<>b<>d 99:99:99 ID:x<>", 362439}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ValueCase {

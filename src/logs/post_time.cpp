@@ -238,16 +238,37 @@ struct Window64 {
     }
   }
   std::uint64_t Mask(char c) const {
+    // Written out: a loop here is not unrolled at -O2, and this runs a few times a line.
     const __m128i wanted = _mm_set1_epi8(c);
-    std::uint64_t mask = 0;
-    for (int i = 0; i < 4; ++i) {
-      mask |= static_cast<std::uint64_t>(
-                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunks[i], wanted))))
-              << (16 * i);
-    }
-    return mask;
+    auto bits = [&](int i) {
+      return static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunks[i], wanted))));
+    };
+    return bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
   }
 };
+
+// The clock "12:34:56" in the eight bytes at `clock`, followed by a space or by the end of the
+// field (`room` bytes are left in it, and in the window): the most common clock of all, checked
+// and read as one word.
+bool UsualClock(const char* clock, int room, std::int32_t& time) {
+  if (room < 8 || (room > 8 && clock[8] != ' ')) return false;
+  std::uint64_t word = 0;
+  std::memcpy(&word, clock, 8);
+  // Bytes 0-1, 3-4 and 6-7 digits, bytes 2 and 5 ":". A digit's high half is 3, and adding 6
+  // to its low half stays below 16 only for 0 to 9.
+  constexpr std::uint64_t kShape = 0xF0F0FFF0F0FFF0F0ULL;
+  constexpr std::uint64_t kClock = 0x30303A30303A3030ULL;
+  if ((word & kShape) != kClock || ((word + 0x0606000606000606ULL) & kShape) != kClock) {
+    return false;
+  }
+  // Each pair's tens times ten plus its units lands in the byte of its tens: no byte carries.
+  const std::uint64_t digits = word & 0x0F0F000F0F000F0FULL;
+  const std::uint64_t pairs = digits * 10 + (digits >> 8);
+  time = static_cast<std::int32_t>((pairs & 0xFF) * 3600 + (pairs >> 24 & 0xFF) * 60 +
+                                   (pairs >> 48 & 0xFF));
+  return true;
+}
 #endif
 
 // The time of a line whose three first fields lie in its first 64 bytes and whose clock is the
@@ -264,24 +285,25 @@ bool UsualLineTime(std::string_view line, std::int32_t& time) {
     bytes = padded;
   }
   const Window64 window(bytes);
-  // The first three "<>": the "<" that a ">" follows (the 64th byte's is not looked at).
-  int found[3];
-  int count = 0;
-  for (std::uint64_t less = window.Mask('<') & ~(1ULL << 63); less != 0 && count < 3;
-       less &= less - 1) {
-    const int at = std::countr_zero(less);
-    if (bytes[at + 1] == '>') found[count++] = at;
-  }
-  if (count < 3) return false;  // the third field may run past the window
-  const int fieldStart = found[1] + 2;
-  const int fieldEnd = found[2];
+  // The first three "<>": the "<" that a ">" follows (the 64th byte's is not looked at, as
+  // the byte after it is not in the window).
+  std::uint64_t separators = window.Mask('<') & (window.Mask('>') >> 1);
+  separators &= separators - 1;  // from the second on
+  const std::uint64_t third = separators & (separators - 1);
+  if (third == 0) return false;  // the third field may run past the window
+  const int fieldStart = std::countr_zero(separators) + 2;
+  const int fieldEnd = std::countr_zero(third);
   const std::uint64_t field =
       fieldEnd == fieldStart ? 0 : (~0ULL >> (64 - (fieldEnd - fieldStart))) << fieldStart;
+  const std::uint64_t spaces = window.Mask(' ') & field;
+  if (spaces != 0 && (window.Mask(kLead) & field) == 0) {
+    const int at = std::countr_zero(spaces) + 1;
+    if (UsualClock(bytes + at, fieldEnd - at, time)) return true;
+  }
   if ((window.Mask(':') & field) == 0) {
     time = kNoTime;
     return true;
   }
-  const std::uint64_t spaces = window.Mask(' ') & field;
   if ((window.Mask(kLead) & field) != 0 || spaces == 0) return false;
   // The clock: hours of one or two digits, ":", two digits, and maybe ":" and two digits more,
   // then a space or the end of the field: nine bytes at most, read up to the field's end and

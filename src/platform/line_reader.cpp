@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -27,11 +28,14 @@ const char* FindBreak(const char* from, const char* to) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     return _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
   };
-  // Four blocks at a time, with one test for all: most lines are longer than 32 bytes.
+  // Four blocks at a time, their bits in one word: most lines are longer than 32 bytes.
   for (; to - from >= 64; from += 64) {
-    const __m128i any = _mm_or_si128(_mm_or_si128(breaks(from), breaks(from + 16)),
-                                     _mm_or_si128(breaks(from + 32), breaks(from + 48)));
-    if (_mm_movemask_epi8(any) != 0) break;
+    auto bits = [&](int block) {
+      return static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(breaks(from + 16 * block))));
+    };
+    const std::uint64_t found = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
+    if (found != 0) return from + std::countr_zero(found);
   }
   for (; to - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));

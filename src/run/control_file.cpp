@@ -25,9 +25,9 @@ VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen, const 
   if (hyphen == vote.npos) return {VoteKind::kNoHyphen};
   const std::int32_t log = keys.Find(vote.substr(0, hyphen));
   if (log < 0) return {VoteKind::kUnlisted};
-  const std::optional<std::int16_t> post = ParsePostIndexOf(vote.substr(hyphen + 1));
-  if (!post) return {VoteKind::kBadIndex, log};
-  return {VoteKind::kListed, log, *post};
+  const std::int32_t post = PostIndexValue(vote.substr(hyphen + 1));
+  if (post < 0) return {VoteKind::kBadIndex, log};
+  return {VoteKind::kListed, log, static_cast<std::int16_t>(post)};
 }
 
 // The next ", " in [from, to), or null, and the first "-" before it in `hyphen` (or null).

@@ -51,28 +51,42 @@ std::optional<VoteParts> SplitVote(std::u16string_view vote);
 // The post index of a vote: ASCII digits with spaces and TABs allowed at both ends, at most
 // 32767 ("12" -> 12, " 007\t" -> 7); empty for anything else ("-1", "1e3", "", "40000").
 // Works on the text or, for a line of ASCII alone, on its bytes.
+// PostIndexValue gives the same as a number, -1 for none: the run's reading of a million votes
+// calls it, and an optional of 16 bits comes back through memory, a stall on every call.
 template <class Char>
-std::optional<std::int16_t> ParsePostIndexOf(std::basic_string_view<Char> text) {
-  if (!text.empty() && text.size() <= 4) {
-    // The usual index: a few digits alone, which cannot pass the limit.
-    std::int32_t value = 0;
-    bool digits = true;
-    for (Char c : text) {
-      digits &= c >= Char('0') && c <= Char('9');
-      value = value * 10 + (c - Char('0'));
+std::int32_t PostIndexValue(std::basic_string_view<Char> text) {
+  if (const std::size_t size = text.size(); size - 1 < 4) {
+    // The usual index: one to four digits, which cannot pass the limit. Read without a branch
+    // on its length, as the lengths of a poll's indexes follow no pattern: four places, the
+    // last repeated where it is shorter, each weighted by its power of ten (0 for a repeat).
+    static constexpr std::uint32_t kWeights[4][4] = {
+        {1, 0, 0, 0}, {10, 1, 0, 0}, {100, 10, 1, 0}, {1000, 100, 10, 1}};
+    const std::uint32_t* weight = kWeights[size - 1];
+    auto digit = [&](std::size_t i) {
+      return static_cast<std::uint32_t>(text[i < size ? i : size - 1]) - '0';
+    };
+    const std::uint32_t d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3);
+    if ((d0 > 9) + (d1 > 9) + (d2 > 9) + (d3 > 9) == 0) {
+      return static_cast<std::int32_t>(d0 * weight[0] + d1 * weight[1] + d2 * weight[2] +
+                                       d3 * weight[3]);
     }
-    if (digits) return static_cast<std::int16_t>(value);
   }
   auto blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
+  if (text.empty()) return -1;
   std::int32_t value = 0;
   for (Char c : text) {
-    if (c < Char('0') || c > Char('9')) return std::nullopt;
+    if (c < Char('0') || c > Char('9')) return -1;
     value = value * 10 + (c - Char('0'));
-    if (value > 32767) return std::nullopt;
+    if (value > 32767) return -1;
   }
+  return value;
+}
+template <class Char>
+std::optional<std::int16_t> ParsePostIndexOf(std::basic_string_view<Char> text) {
+  const std::int32_t value = PostIndexValue(text);
+  if (value < 0) return std::nullopt;
   return static_cast<std::int16_t>(value);
 }
 inline std::optional<std::int16_t> ParsePostIndex(std::u16string_view text) {

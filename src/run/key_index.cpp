@@ -40,6 +40,7 @@ KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
   std::size_t size = 16;
   while (size < keys.size() * 2) size *= 2;
   slots_.resize(size);
+  longBytes_.resize(size);
   mask_ = size - 1;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::u16string& key = keys[i];
@@ -48,15 +49,15 @@ KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
       continue;
     }
     if (Find(key) >= 0) continue;
+    const std::string bytes(key.begin(), key.end());
     Entry entry;
-    entry.bytes.assign(key.begin(), key.end());
-    Words(entry.bytes, entry.head, entry.tail);
-    entry.size = entry.bytes.size();
+    Words(bytes, entry.head, entry.tail);
+    entry.size = bytes.size();
     entry.index = static_cast<std::int32_t>(i);
-    if (entry.size <= 16) entry.bytes.clear();
     std::size_t slot = Hash(entry.head, entry.tail, entry.size) & mask_;
     while (slots_[slot].index >= 0) slot = (slot + 1) & mask_;
-    slots_[slot] = std::move(entry);
+    slots_[slot] = entry;
+    if (bytes.size() > 16) longBytes_[slot] = bytes;
   }
 }
 
@@ -68,7 +69,7 @@ std::int32_t KeyIndex::Find(std::string_view key) const {
     const Entry& entry = slots_[slot];
     if (entry.index < 0) return -1;
     if (entry.head == head && entry.tail == tail && entry.size == key.size() &&
-        (key.size() <= 16 || entry.bytes == key)) {
+        (key.size() <= 16 || longBytes_[slot] == key)) {
       return entry.index;
     }
   }

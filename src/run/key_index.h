@@ -22,16 +22,17 @@ class KeyIndex {
 
  private:
   // An ASCII key as two words of its bytes: the first eight, and the last eight (they overlap
-  // for a key of fewer than sixteen bytes; a longer key is compared in full as well).
+  // for a key of fewer than sixteen bytes; a longer key is compared in full as well). Small, so
+  // that the table of a poll's few hundred keys stays in the nearest cache.
   struct Entry {
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
     std::size_t size = 0;
     std::int32_t index = -1;  // -1: an empty slot
-    std::string bytes;        // for a key longer than sixteen bytes
   };
 
-  std::vector<Entry> slots_;  // open addressing over the ASCII keys
+  std::vector<Entry> slots_;            // open addressing over the ASCII keys
+  std::vector<std::string> longBytes_;  // per slot, the bytes of a key longer than sixteen
   std::size_t mask_ = 0;
   std::unordered_map<std::u16string, std::int32_t> others_;  // keys that are not ASCII
 };
