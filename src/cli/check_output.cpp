@@ -6,6 +6,7 @@
 #include "check/join.h"
 #include "check/report.h"
 #include "platform/utf8.h"
+#include "run/messages.h"
 
 namespace kelvora {
 namespace {
@@ -20,16 +21,18 @@ bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16
   }
   // Writing over the control file or the table would lose them.
   const bool clobbers = context.files.SameFile(path, input) || context.files.SameFile(path, output);
-  std::unique_ptr<TextWriter> writer = clobbers ? nullptr : context.files.CreateTextFile(path);
+  FileResult why;
+  std::unique_ptr<TextWriter> writer = clobbers ? nullptr : context.files.CreateTextFile(path, why);
   if (writer) {
     rows([&](const check::Row& row) { check::WriteTsvRow(row, *writer); });
-    if (writer->Commit()) return true;
+    why = writer->Commit();
+    if (why) return true;
   }
   context.err << ToUtf8(
                      check::Join({what,
                                   clobbers ? u"を Input file か Output file に書くことはできません"
                                            : u"を書き込めません",
-                                  u"\nファイル: ", path}))
+                                  u"\nファイル: ", path, messages::ReasonLine(why)}))
               << '\n';
   return false;
 }

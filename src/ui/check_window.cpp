@@ -16,6 +16,7 @@
 
 #include "check/report.h"
 #include "platform/text_files.h"
+#include "run/messages.h"
 #include "ui/dialogs.h"
 #include "ui/qt_text.h"
 
@@ -152,12 +153,15 @@ void CheckWindow::Save() {
     shown.push_back(findings_[static_cast<std::size_t>(index)]);
   }
   const std::u16string target = path->toStdU16String();
-  std::unique_ptr<TextWriter> writer = files_.CreateTextFile(target);
+  FileResult why;
+  std::unique_ptr<TextWriter> writer = files_.CreateTextFile(target, why);
   if (writer) {
     check::WriteTsv(check::FindingTable(shown), *writer);
-    if (writer->Commit()) return;
+    why = writer->Commit();
+    if (why) return;
   }
-  dialogs_.Message(this, QStringLiteral("検票の表を書き込めません\nファイル: ") + *path);
+  dialogs_.Message(this, QStringLiteral("検票の表を書き込めません\nファイル: ") + *path +
+                             ToQString(messages::ReasonLine(why)));
 }
 
 }  // namespace kelvora

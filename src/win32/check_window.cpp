@@ -7,6 +7,7 @@
 
 #include "chara/decimal_text.h"
 #include "platform/text_files.h"
+#include "run/messages.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
 #include "win32/ui_font.h"
@@ -260,11 +261,14 @@ void CheckWindow::Save() {
   lastSaved_ = choice->file;
   std::vector<check::Finding> shown;
   for (std::size_t index : shown_) shown.push_back(findings_[index]);
-  if (std::unique_ptr<TextWriter> writer = files_.CreateTextFile(choice->file)) {
+  FileResult why;
+  if (std::unique_ptr<TextWriter> writer = files_.CreateTextFile(choice->file, why)) {
     check::WriteTsv(check::FindingTable(shown), *writer);
-    if (writer->Commit()) return;
+    why = writer->Commit();
+    if (why) return;
   }
-  dialogs_.Message(window_, u"検票の表を書き込めません\nファイル: " + choice->file);
+  dialogs_.Message(
+      window_, u"検票の表を書き込めません\nファイル: " + choice->file + messages::ReasonLine(why));
 }
 
 bool CheckWindow::PreTranslate(MSG& message) {

@@ -290,7 +290,8 @@ class Form1Test : public QObject {
     dialogs.saveAnswers = {SaveChoice{nowhere, {}}};
     QTest::mouseClick(window->SaveButton, Qt::LeftButton);
     QCOMPARE(dialogs.messages,
-             QStringList{QStringLiteral("検票の表を書き込めません\nファイル: ") + nowhere});
+             QStringList{QStringLiteral("検票の表を書き込めません\nファイル: ") + nowhere +
+                         QStringLiteral("\n理由: No such file or directory")});
   }
 
   void cleanPollAddsNoLineAndAStopDisablesTheCheck() {

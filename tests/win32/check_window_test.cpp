@@ -155,8 +155,11 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   const std::u16string nowhere = Utf16((dir.path() / "none" / "report.tsv").wstring());
   dialogs.saves = {SaveChoice{nowhere, 0}};
   Click(check.SaveButton);
-  EXPECT_EQ(dialogs.messages,
-            std::vector<std::u16string>{u"検票の表を書き込めません\nファイル: " + nowhere});
+  // The system's own wording follows as the reason.
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(
+      dialogs.messages[0].rfind(u"検票の表を書き込めません\nファイル: " + nowhere + u"\n理由: ", 0),
+      0u);
 
   // Closed, it hides; 検票 shows it again.
   SendMessageW(check.Handle(), WM_CLOSE, 0, 0);
