@@ -44,8 +44,9 @@ class CheckContext {
 // The findings about each vote alone: keys, ranges, clocks, rounding, the deadline, the date.
 void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& pollDate,
                     std::vector<Placed>& out);
-// The findings about votes, characters, keys and logs taken together.
-void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out);
+// The findings about votes, characters, keys and logs taken together; a post may be counted for
+// up to `perPost` different characters.
+void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out, int perPost = 1);
 
 // The date most counted votes were cast on; the earliest of those tied.
 std::optional<PostDate> MostCommonDate(const CheckContext& context);

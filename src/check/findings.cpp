@@ -81,7 +81,7 @@ CheckResult CheckPoll(const PollRecord& poll, const std::vector<LogScan>& scans,
   result.pollDate = options.pollDate ? options.pollDate : MostCommonDate(context);
   std::vector<Placed> placed;
   FindVoteFaults(context, result.pollDate, placed);
-  FindGroupFaults(context, placed);
+  FindGroupFaults(context, placed, options.perPost);
   // Sorted by line, then vote, then as found; through indices, so that no finding is moved
   // more than once and no second buffer of findings is needed.
   std::vector<std::size_t> sorted(placed.size());

@@ -4,6 +4,7 @@
 
 #include "check/check_run.h"
 #include "check/join.h"
+#include "check/per_post.h"
 #include "check/report.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
@@ -76,7 +77,8 @@ bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, Check
 
 bool WriteCheck(const RunResult& run, const CheckRequest& request, std::u16string_view input,
                 std::u16string_view output, CliContext& context) {
-  const check::PollCheck poll = check::CheckRun(run, context.files, {request.pollDate});
+  const int perPost = check::PerPostOfControlFile(context.files, input);
+  const check::PollCheck poll = check::CheckRun(run, context.files, {request.pollDate, perPost});
   bool written = true;
   if (request.report) {
     written &= WriteTable(

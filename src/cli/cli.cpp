@@ -4,6 +4,7 @@
 
 #include "cli/chart_command.h"
 #include "cli/check_output.h"
+#include "cli/extract_command.h"
 #include "cli/terminal_services.h"
 #include "platform/default_paths.h"
 #include "platform/utf8.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "       kelvora-cli [--yes] --from-table TABLE CHART OPTIONS\n"
     "       kelvora-cli [--yes] [--report FILE] [--votes FILE] [--poll-date DATE]\n"
     "                   [INPUT [OUTPUT]]\n"
+    "       kelvora-cli [--yes] --extract OUT [EXTRACTION OPTIONS] [INPUT]\n"
     "Tally a character popularity vote into an hourly table.\n"
     "\n"
     "  INPUT          control file (CP932); default: ./graphbase.txt\n"
@@ -47,11 +49,28 @@ constexpr const char* kUsage =
     "                    counted votes were cast on\n"
     "A check prints a count per kind of finding to stderr.\n"
     "\n"
+    "Vote extraction (INPUT is a skeleton: lines 1-3 and the character lines):\n"
+    "  --extract OUT          read the votes from the posts of the logs and write\n"
+    "                         a control file with review lines to OUT\n"
+    "  --poll-date DATE       the poll's date, YYYY/MM/DD; default: the date most\n"
+    "                         posts naming an entrant have\n"
+    "  --open H:MM:SS         votes count from this clock on (default 0:00:00)\n"
+    "  --close H:MM:SS        ...up to this one, inclusive (default 23:00:59)\n"
+    "  --per-post N           a post may name at most N entrants (default 1)\n"
+    "  --markers OPEN,CLOSE   the marks around a name (default <<,>>)\n"
+    "  --code REGEX           every vote must hold exactly one code matching REGEX\n"
+    "  --revote first|superset  first: an ID's first valid post counts (default);\n"
+    "                         superset: a later post naming more replaces it\n"
+    "  --extract-list FILE|-  write one row per written name (TSV, CP932);\n"
+    "                         - writes it to stdout as UTF-8\n"
+    "  --strict               do not count a name found only after folding\n"
+    "An extraction prints the poll date and a count per kind to stderr.\n"
+    "\n"
     "Without --yes an existing OUTPUT, chart or ranking file is replaced only when you\n"
     "answer y at the terminal; when stdin is not a terminal it is kept.\n"
     "\n"
     "Exit status: 0 finished, 1 stopped with a message, 2 usage error,\n"
-    "3 replacing OUTPUT, the chart or the ranking file was declined;\n"
+    "3 replacing OUTPUT, the chart, the ranking file or OUT was declined;\n"
     "1 also when a check's file cannot be written.\n";
 
 int UsageError(CliContext& context, const std::string& problem) {
@@ -71,6 +90,10 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
   std::vector<std::string> args = allArgs;
   ChartRequest chart;
   if (std::optional<std::string> problem = TakeChartOptions(args, chart)) {
+    return UsageError(context, *problem);
+  }
+  ExtractRequest extraction;
+  if (std::optional<std::string> problem = TakeExtractOptions(args, extraction)) {
     return UsageError(context, *problem);
   }
   bool yes = false;
@@ -103,6 +126,11 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
     }
   }
   if (paths.size() > 2) return UsageError(context, "too many paths: " + paths[2]);
+  if (extraction.asked) {
+    if (chart.Any() || chart.fromTable) return UsageError(context, "--extract draws no chart");
+    if (check.asked) return UsageError(context, "--extract makes no check of a run");
+    if (paths.size() > 1) return UsageError(context, "--extract takes INPUT only: " + paths[1]);
+  }
   if (chart.fromTable && !paths.empty()) {
     return UsageError(context, "--from-table takes no INPUT or OUTPUT: " + paths[0]);
   }
@@ -116,6 +144,7 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
                            : context.interactive ? OverwriteAnswer::kAsk
                                                  : OverwriteAnswer::kNo;
   TerminalServices terminal(context.in, context.out, context.err, answer);
+  if (extraction.asked) return RunExtract(extraction, input, context, terminal);
   if (chart.fromTable) return ChartFromTable(chart, context, charts, terminal);
   if (std::optional<int> stop =
           PrepareChartOutputs(chart, {input, output}, context, charts, terminal)) {

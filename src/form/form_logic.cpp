@@ -2,6 +2,7 @@
 
 #include "chara/decimal_text.h"
 #include "check/check_run.h"
+#include "check/per_post.h"
 #include "kelvora_version.h"
 #include "platform/default_paths.h"
 #include "platform/window_services.h"
@@ -73,8 +74,10 @@ RunResult FormLogic::Execute(RunOptions options) {
   options.keepVotes = true;  // the check needs every vote's result
   RunResult run = Run(input, output, services, files_, options);
   const bool finished = run.outcome == RunOutcome::kFinished;
-  findings_ =
-      finished ? check::CheckRun(run, files_).result.findings : std::vector<check::Finding>();
+  const check::CheckOptions checking{std::nullopt,
+                                     finished ? check::PerPostOfControlFile(files_, input) : 1};
+  findings_ = finished ? check::CheckRun(run, files_, checking).result.findings
+                       : std::vector<check::Finding>();
   if (!findings_.empty()) {
     view_.PrintLine(u"確認が必要な票: " + ToDecimal(static_cast<std::int64_t>(findings_.size())) +
                     u" (表示 → 検票)");

@@ -1,0 +1,148 @@
+#include "cli/extract_command.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "check/post_fields.h"
+#include "cli/terminal_services.h"
+#include "extract/extract.h"
+#include "platform/utf8.h"
+
+namespace kelvora {
+namespace {
+
+constexpr int kMostPerPost = 32767;
+
+std::optional<int> ParseCount(const std::string& text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > kMostPerPost) return std::nullopt;
+  return value;
+}
+
+bool HasExtract(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--extract" || arg.rfind("--extract=", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Takes one option's value; the usage error's text when it is wrong.
+std::optional<std::string> Take(const std::string& name, const std::string& value,
+                                extract::ExtractOptions& options) {
+  const std::u16string text = FromUtf8(value);
+  if (name == "--extract") {
+    options.outputPath = PathFromBytes(value);
+  } else if (name == "--extract-list") {
+    options.listPath = value == "-" ? std::u16string(u"-") : PathFromBytes(value);
+  } else if (name == "--poll-date") {
+    // The same dates as the check's --poll-date, written as the extraction writes them.
+    const std::optional<check::PostDate> date = check::ParseDate(text);
+    if (!date) return "--poll-date takes YYYY/MM/DD: " + value;
+    options.pollDate = check::DateText(*date);
+  } else if (name == "--open" || name == "--close") {
+    const std::optional<std::int32_t> clock = extract::ParseClock(text);
+    if (!clock) return name + " takes H:MM:SS (0:00:00 to 23:59:59): " + value;
+    (name == "--open" ? options.openSeconds : options.closeSeconds) = *clock;
+  } else if (name == "--per-post") {
+    const std::optional<int> count = ParseCount(value);
+    if (!count) return "--per-post takes a number from 1 to 32767: " + value;
+    options.perPost = *count;
+  } else if (name == "--markers") {
+    const std::optional<extract::Markers> markers = extract::ParseMarkers(text);
+    if (!markers) return "--markers takes OPEN,CLOSE without spaces: " + value;
+    options.openMarker = markers->open;
+    options.closeMarker = markers->close;
+  } else if (name == "--code") {
+    if (!extract::IsCodePattern(text)) return "--code takes a regular expression: " + value;
+    options.codePattern = text;
+  } else if (name == "--revote") {
+    const std::optional<extract::Revote> revote = extract::ParseRevote(text);
+    if (!revote) return "--revote takes first or superset: " + value;
+    options.revote = *revote;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> TakeExtractOptions(std::vector<std::string>& args,
+                                              ExtractRequest& request) {
+  static const std::string kValued[] = {"--extract", "--per-post", "--markers", "--code",
+                                        "--revote",  "--open",     "--close",   "--extract-list"};
+  const bool extracting = HasExtract(args);
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    std::string name = args[i];
+    std::optional<std::string> value;
+    const std::size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    if (name == "--strict") {
+      if (value) return "--strict takes no value";
+      request.options.strict = true;
+      if (request.firstOther.empty()) request.firstOther = name;
+      continue;
+    }
+    const bool valued =
+        std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
+    if (!valued && !(extracting && name == "--poll-date")) {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) return name + " needs a value";
+      value = args[++i];
+    }
+    if (value->empty()) return name + " needs a value";
+    if (name == "--extract") {
+      if (request.asked) return "--extract is given twice: " + *value;
+      request.asked = true;
+    } else if (request.firstOther.empty() && name != "--poll-date") {
+      request.firstOther = name;
+    }
+    if (std::optional<std::string> problem = Take(name, *value, request.options)) return problem;
+  }
+  if (!request.asked && !request.firstOther.empty()) {
+    return request.firstOther + " needs --extract OUT";
+  }
+  if (request.asked && request.options.openSeconds > request.options.closeSeconds) {
+    return "--open is later than --close";
+  }
+  args = std::move(rest);
+  return std::nullopt;
+}
+
+int RunExtract(ExtractRequest& request, std::u16string_view input, CliContext& context,
+               TerminalServices& terminal) {
+  request.options.skeletonPath = input;
+  request.options.listToStream = [&](std::string_view row) { context.out << row; };
+  const extract::ExtractSummary summary =
+      extract::Extract(request.options, terminal, context.files);
+  context.out << std::flush;
+  for (const std::u16string& line : extract::SummaryLines(summary)) {
+    context.err << ToUtf8(line) << '\n';
+  }
+  switch (summary.outcome) {
+    case RunOutcome::kFinished:
+      return kExitFinished;
+    case RunOutcome::kDeclined:
+      return kExitDeclined;
+    case RunOutcome::kStopped:
+      break;
+  }
+  return kExitStopped;
+}
+
+}  // namespace kelvora

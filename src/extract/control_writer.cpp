@@ -1,0 +1,186 @@
+#include "extract/control_writer.h"
+
+#include <algorithm>
+
+#include "chara/decimal_text.h"
+#include "check/per_post.h"
+#include "extract/extract_options.h"
+#include "platform/cp932.h"
+
+namespace kelvora::extract {
+namespace {
+
+constexpr std::size_t kVotesPerLine = 10;
+
+struct Vote {
+  std::int32_t log;
+  std::int32_t index;
+  std::size_t post;  // into Generated::posts
+  std::size_t name;  // the first written name that matched the entrant
+};
+
+// The counted votes of every entrant, in key then index order.
+std::vector<std::vector<Vote>> VotesOfEntrants(const Generated& generated) {
+  std::vector<std::vector<Vote>> votes(generated.skeleton.entrants.size());
+  for (std::size_t p = 0; p < generated.posts.size(); ++p) {
+    const DecidedPost& decided = generated.posts[p];
+    if (decided.result != Kind::kCounted) continue;
+    for (const std::int32_t entrant : decided.entrants) {
+      std::size_t name = 0;
+      while (decided.matches[name].entrant != entrant) ++name;
+      votes[entrant].push_back({decided.post.log, decided.post.index, p, name});
+    }
+  }
+  for (std::vector<Vote>& list : votes) {
+    std::sort(list.begin(), list.end(), [](const Vote& a, const Vote& b) {
+      return a.log != b.log ? a.log < b.log : a.index < b.index;
+    });
+  }
+  return votes;
+}
+
+std::u16string FlagsText(std::uint8_t flags) {
+  std::u16string text;
+  for (const Flag flag : kFlags) {
+    if ((flags & flag) == 0) continue;
+    if (!text.empty()) text += u'・';
+    text += FlagName(flag);
+  }
+  return text;
+}
+
+void Line(TextWriter& writer, std::u16string_view text) {
+  writer.Write(text);
+  writer.WriteLine();
+}
+
+void Bytes(TextWriter& writer, std::string_view bytes) {
+  writer.WriteBytes(bytes);
+  writer.WriteLine();
+}
+
+// A character code page 932 cannot hold (a decoded "&#128512;") as its entity again, so that the
+// review line keeps what was written.
+std::u16string Encodable(std::u16string_view text) {
+  std::u16string kept;
+  kept.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      kept += c;
+      continue;
+    }
+    std::uint32_t code = c;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+      ++i;
+    } else if (EncodeCp932(text.substr(i, 1)) != "?") {
+      kept += c;
+      continue;
+    }
+    kept += u"&#" + ToDecimal(static_cast<std::int64_t>(code)) + u";";
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::u16string DateOf(std::int32_t date) {
+  const auto two = [](std::int32_t v) {
+    return std::u16string{static_cast<char16_t>(u'0' + v / 10),
+                          static_cast<char16_t>(u'0' + v % 10)};
+  };
+  return ToDecimal(date / 10000) + u"/" + two(date / 100 % 100) + u"/" + two(date % 100);
+}
+
+std::u16string VoteText(const Skeleton& skeleton, const Post& post) {
+  return skeleton.header.keys[post.log] + u"-" + ToDecimal(post.index);
+}
+
+std::u16string WrittenText(const WrittenName& name, std::u16string_view open,
+                           std::u16string_view close) {
+  std::u16string text(open);
+  text += name.text;
+  if (name.form != NameForm::kBroken) text += close;
+  return text;
+}
+
+std::u16string Defused(std::u16string text) {
+  for (std::size_t at; (at = text.find(u", ")) != std::u16string::npos;) {
+    text.replace(at, 2, u"，");
+  }
+  for (std::size_t at; (at = text.find(u"キャラクター")) != std::u16string::npos;) {
+    text.replace(at, 6, u"キャラ");
+  }
+  return text;
+}
+
+std::u16string ReviewLine(std::u16string_view kind, const Skeleton& skeleton, const Post& post,
+                          std::u16string_view names) {
+  std::u16string line = u"；";
+  line += kind;
+  line += u' ';
+  line += VoteText(skeleton, post);
+  line += u' ';
+  line += post.clock < 0 ? std::u16string(u"--:--:--") : ClockText(post.clock);
+  line += u" ID:";
+  line += post.id;
+  line += u' ';
+  line += names;
+  return Encodable(Defused(std::move(line)));
+}
+
+void WriteControlFile(const Generated& generated, TextWriter& writer) {
+  const Skeleton& skeleton = generated.skeleton;
+  for (const std::string& line : skeleton.headerLines) Bytes(writer, line);
+  Line(writer, check::ExtractionLine(DateOf(generated.date), ClockText(generated.open),
+                                     ClockText(generated.close), generated.perPost));
+  const auto written = [&](const WrittenName& name) {
+    return WrittenText(name, generated.openMarker, generated.closeMarker);
+  };
+  const std::vector<std::vector<Vote>> votes = VotesOfEntrants(generated);
+  for (std::size_t e = 0; e < skeleton.entrants.size(); ++e) {
+    const Entrant& entrant = skeleton.entrants[e];
+    Bytes(writer, entrant.characterLine);
+    for (const std::string& alias : entrant.aliasLines) Bytes(writer, alias);
+    Line(writer, u"；抽出 " + ToDecimal(std::ssize(votes[e])) + u"票");
+    std::u16string line;
+    for (std::size_t v = 0; v < votes[e].size(); ++v) {
+      line += VoteText(skeleton, generated.posts[votes[e][v].post].post);
+      line += u", ";
+      if ((v + 1) % kVotesPerLine == 0 || v + 1 == votes[e].size()) {
+        Line(writer, line);
+        line.clear();
+      }
+    }
+    for (const Vote& vote : votes[e]) {
+      const DecidedPost& decided = generated.posts[vote.post];
+      const std::uint8_t flags = decided.flags | decided.matches[vote.name].flags;
+      if (flags == 0) continue;
+      Line(writer, ReviewLine(FlagsText(flags), skeleton, decided.post,
+                              written(decided.post.names[vote.name])));
+    }
+  }
+  Line(writer, u"；数えなかった書き込み");
+  for (const DecidedPost& decided : generated.posts) {
+    const Post& post = decided.post;
+    if (decided.result != Kind::kCounted) {
+      std::u16string names;
+      for (const WrittenName& name : post.names) {
+        if (!names.empty()) names += u' ';
+        names += written(name);
+      }
+      Line(writer, ReviewLine(KindName(decided.result), skeleton, post, names));
+      continue;
+    }
+    for (std::size_t n = 0; n < post.names.size(); ++n) {
+      if (decided.matches[n].entrant >= 0) continue;
+      Line(writer,
+           ReviewLine(KindName(decided.matches[n].kind), skeleton, post, written(post.names[n])));
+    }
+  }
+  Line(writer, u"以上");
+}
+
+}  // namespace kelvora::extract

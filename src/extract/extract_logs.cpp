@@ -1,0 +1,81 @@
+#include "extract/extract_logs.h"
+
+#include <unordered_set>
+
+#include "extract/extract_messages.h"
+#include "platform/log_path.h"
+#include "run/messages.h"
+#include "run/parallel_for.h"
+
+namespace kelvora::extract {
+namespace {
+
+void ReadLog(const PostReader& reader, TextFiles& files, std::int32_t logIndex, LogPosts& log) {
+  const std::u16string path = LogPathForSystem(log.path);
+  if (FileResult probe = files.FileExists(path); !probe) {
+    log.error = probe.problem() == FileResult::Problem::kMissing ? LogError::kMissing
+                                                                 : LogError::kCannotOpen;
+    log.why = probe;
+    return;
+  }
+  std::unique_ptr<TextReader> lines = files.OpenTextFile(path, log.why);
+  if (!lines) {
+    log.error = LogError::kCannotOpen;
+    return;
+  }
+  LineShape shape;
+  while (!lines->AtEndOfStream()) {
+    if (log.lines == CRes::kMaxLines) {
+      log.error = LogError::kTooManyLines;  // its posts could not be voted for
+      return;
+    }
+    std::optional<Post> post = reader.Read(lines->ReadLineBytes(), shape);
+    if (post) {
+      post->log = logIndex;
+      post->index = log.lines;
+      log.posts.push_back(std::move(*post));
+    }
+    log.postsRead += shape.post;
+    log.deleted += shape.deleted;
+    log.datedFourth += shape.datedFourth;
+    ++log.lines;
+  }
+  if (!lines->ok()) log.error = LogError::kReadFailed;
+}
+
+}  // namespace
+
+std::vector<LogPosts> ReadLogs(std::u16string_view folder, const std::vector<std::u16string>& keys,
+                               const PostReader& reader, TextFiles& files, int threads) {
+  std::vector<LogPosts> logs(keys.size());
+  std::unordered_set<std::u16string> seen;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    CRes names;
+    names.SetFileName(folder, keys[i]);
+    logs[i].path = names.FileName;
+    logs[i].skipped = !seen.insert(keys[i]).second;
+  }
+  const std::size_t workers = threads > 0 ? static_cast<std::size_t>(threads) : UsableCpus();
+  ParallelFor(logs.size(), workers, [&](std::size_t i) {
+    if (!logs[i].skipped) ReadLog(reader, files, static_cast<std::int32_t>(i), logs[i]);
+  });
+  return logs;
+}
+
+std::optional<std::u16string> LogsFault(const std::vector<LogPosts>& logs,
+                                        const std::vector<std::u16string>& keys) {
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    const LogPosts& log = logs[i];
+    if (log.error != LogError::kNone) {
+      return messages::LogFailed(log.error, log.path, keys[i], log.why);
+    }
+    // As the check judges a log's format: deleted posts have a date in no format.
+    const std::int64_t live = log.lines - log.deleted;
+    if (!log.skipped && live > 0 && log.postsRead * 2 < live) {
+      return ForeignLog(log.path, keys[i], log.lines, log.postsRead, log.datedFourth * 2 >= live);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace kelvora::extract

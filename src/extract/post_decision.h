@@ -1,0 +1,51 @@
+#pragma once
+
+// Deciding every post that holds a marker, in time order (date and clock without its fraction,
+// a post without a clock first, then key order on line 3, then index): the first rule that
+// applies is its result (日付, 時刻なし, 開始前, 締切後, ID非表示, IDなし, コードなし, コード重複,
+// 票なし, 多すぎ, 再投票), otherwise it is counted and each distinct entrant it names gets a vote.
+// One vote per ID: the first valid post of an ID counts; a post that is not valid does not use
+// up its vote. With Revote::kSuperset a later post naming every entrant of the counted one and
+// more is counted instead, and the earlier becomes 置き換え.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "extract/extract_kinds.h"
+#include "extract/extract_options.h"
+#include "extract/name_matcher.h"
+#include "extract/post_reader.h"
+
+namespace kelvora::extract {
+
+struct DecidedPost {
+  Post post;
+  std::vector<NameMatch> matches;      // one per written name
+  std::vector<std::int32_t> entrants;  // the distinct entrants matched, in order of writing
+  Kind result = Kind::kCounted;
+  std::uint8_t flags = 0;  // of a counted post: kRoundingFlag, kClockFormFlag
+};
+
+// The names of each post matched, the posts in time order.
+std::vector<DecidedPost> MatchPosts(std::vector<Post> posts, const NameMatcher& matcher);
+
+// The date (YYYYMMDD) the most posts naming an entrant have, the earliest of a tie.
+std::optional<std::int32_t> MostMatchedDate(const std::vector<DecidedPost>& posts);
+
+struct DecideRules {
+  std::int32_t date = 0;  // YYYYMMDD
+  std::int32_t open = kDefaultOpen;
+  std::int32_t close = kDefaultClose;
+  int perPost = 1;
+  bool codes = false;
+  Revote revote = Revote::kFirst;
+};
+
+void Decide(std::vector<DecidedPost>& posts, const DecideRules& rules);
+
+// The flags of a counted post's clock: the run rounds it into the next hour's row, or reads
+// another time than its clock.
+std::uint8_t ClockFlags(const Post& post);
+
+}  // namespace kelvora::extract
