@@ -36,6 +36,7 @@ void ReadLog(const PostReader& reader, TextFiles& files, std::int32_t logIndex, 
       log.posts.push_back(std::move(*post));
     }
     log.postsRead += shape.post;
+    log.dated += shape.dated;
     log.deleted += shape.deleted;
     log.datedFourth += shape.datedFourth;
     ++log.lines;
@@ -71,8 +72,8 @@ std::optional<std::u16string> LogsFault(const std::vector<LogPosts>& logs,
     }
     // As the check judges a log's format: deleted posts have a date in no format.
     const std::int64_t live = log.lines - log.deleted;
-    if (!log.skipped && live > 0 && log.postsRead * 2 < live) {
-      return ForeignLog(log.path, keys[i], log.lines, log.postsRead, log.datedFourth * 2 >= live);
+    if (!log.skipped && live > 0 && log.dated * 2 < live) {
+      return ForeignLog(log.path, keys[i], log.lines, log.dated, log.datedFourth * 2 >= live);
     }
   }
   return std::nullopt;

@@ -20,6 +20,7 @@ struct LogPosts {
   std::vector<Post> posts;  // those holding a marker, in line order
   std::int64_t postsRead = 0;
   std::int32_t lines = 0;
+  std::int32_t dated = 0;  // lines whose third field begins with a date
   std::int32_t deleted = 0;
   std::int32_t datedFourth = 0;
   LogError error = LogError::kNone;

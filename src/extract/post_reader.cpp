@@ -216,23 +216,21 @@ std::optional<Post> PostReader::Read(std::string_view line, LineShape& shape) co
   if (separators.at[1] == std::string_view::npos) return std::nullopt;
   const std::string_view third = FieldBetween(line, separators.at[1], separators.at[2]);
   std::size_t dateEnd = 0;
-  shape.post = LeadingDate(third, dateEnd).has_value();
+  shape.dated = LeadingDate(third, dateEnd).has_value();
   if (separators.at[2] != std::string_view::npos) {
     std::size_t fourthEnd = 0;
     shape.datedFourth =
         LeadingDate(FieldBetween(line, separators.at[2], separators.at[3]), fourthEnd).has_value();
   }
-  if (!shape.post) {
+  if (!shape.dated) {
     static const std::string kDeleted = EncodeCp932(u"削除");
     static const std::string kAbone = EncodeCp932(u"あぼーん");
     shape.deleted = third.find(kDeleted) != std::string_view::npos ||
                     third.find(kAbone) != std::string_view::npos;
     return std::nullopt;
   }
-  if (separators.at[2] == std::string_view::npos) {
-    shape.post = false;  // fewer than four fields
-    return std::nullopt;
-  }
+  shape.post = separators.at[2] != std::string_view::npos;  // four fields or more
+  if (!shape.post) return std::nullopt;
   const std::string_view body = FieldBetween(line, separators.at[2], separators.at[3]);
   if (!MayHoldOpener(body)) return std::nullopt;
   Post post;

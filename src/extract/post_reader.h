@@ -42,7 +42,8 @@ struct Post {
 
 // What the format check of a log needs of every line.
 struct LineShape {
-  bool post = false;         // the third field begins with a date
+  bool dated = false;        // the third field begins with a date
+  bool post = false;         // ...and a fourth field follows
   bool datedFourth = false;  // the fourth field does (another board's raw format)
   bool deleted = false;      // the third field says the post was deleted
 };
