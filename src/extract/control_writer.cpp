@@ -107,11 +107,27 @@ std::u16string WrittenText(const WrittenName& name, std::u16string_view open,
 }
 
 std::u16string Defused(std::u16string text) {
-  for (std::size_t at; (at = text.find(u", ")) != std::u16string::npos;) {
-    text.replace(at, 2, u"，");
-  }
-  for (std::size_t at; (at = text.find(u"キャラクター")) != std::u16string::npos;) {
-    text.replace(at, 6, u"キャラ");
+  // Until nothing changes: taking "クター" out may join a new "キャラクター".
+  constexpr std::u16string_view kCharacter = u"キャラクター";
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::u16string safe;
+    safe.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+      const std::u16string_view rest = std::u16string_view(text).substr(i);
+      if (rest.starts_with(u", ")) {
+        safe += u'，';
+        i += 2;
+        changed = true;
+      } else if (rest.starts_with(kCharacter)) {
+        safe += u"キャラ";
+        i += kCharacter.size();
+        changed = true;
+      } else {
+        safe += text[i++];
+      }
+    }
+    text = std::move(safe);
   }
   return text;
 }

@@ -49,11 +49,11 @@ std::u16string AliasWithComma(std::u16string_view path, std::int64_t line,
 
 std::u16string ForeignLog(std::u16string_view path, std::u16string_view key, std::int64_t lines,
                           std::int64_t dated, bool fourth) {
-  return Join({u"スレッドログの形式が違います (3 番目の欄に日付がある行は ", ToDecimal(lines),
-               u" 行中 ", ToDecimal(dated), u" 行です",
-               fourth ? u"。4 番目の欄に日付があり、別の掲示板の形式のログのようです" : u"",
-               u")\nファイル: ", messages::PathExcerpt(path), u"\nスレッドキー: 「",
-               messages::Excerpt(key), u"」"});
+  return Join({u"スレッドログの形式が違います (3 番目の欄に日付がない行がほとんどです)",
+               u"\nファイル: ", messages::PathExcerpt(path), u"\nスレッドキー: 「",
+               messages::Excerpt(key), u"」\n3 番目の欄に日付がある行: ", ToDecimal(dated), u" / ",
+               ToDecimal(lines),
+               fourth ? u"\n4 番目の欄に日付があり、別の掲示板の形式のログのようです" : u""});
 }
 
 std::u16string NoPollDate() {
