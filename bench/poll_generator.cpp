@@ -33,8 +33,8 @@ std::string Sjis(const char* utf8) {
 
 }  // namespace
 
-void WritePoll(const std::filesystem::path& dir, long logs, long lines, long characters,
-               long votes) {
+void WritePoll(const std::filesystem::path& dir, long logs, long lines, long characters, long votes,
+               bool voteBodies) {
   std::filesystem::create_directories(dir / "logs");
   Random random;
 
@@ -53,13 +53,29 @@ void WritePoll(const std::filesystem::path& dir, long logs, long lines, long cha
         continue;
       }
       long second = (i * 86400 / lines + static_cast<long>(random.Below(60))) % 86400;
-      char clock[16];
-      std::snprintf(clock, sizeof clock, "%02ld:%02ld:%02ld", second / 3600, second / 60 % 60,
-                    second % 60);
+      char clockText[16];
+      std::snprintf(clockText, sizeof clockText, "%02ld:%02ld:%02ld", second / 3600,
+                    second / 60 % 60, second % 60);
+      std::string clock = clockText;
       std::string id;
-      for (int k = 0; k < 10; ++k) id += hex[random.Below(16)];
+      std::string voteText;
+      if (voteBodies) {
+        // Ten in eleven voters post once; the pool makes the others post again.
+        std::uint64_t voter = random.Below(static_cast<std::uint64_t>(logs * lines) * 10 / 11 + 1);
+        for (int k = 0; k < 10; ++k, voter /= 16) id += hex[voter % 16];
+        char centiseconds[8];
+        std::snprintf(centiseconds, sizeof centiseconds, ".%02d",
+                      static_cast<int>(random.Below(100)));
+        clock += std::string_view(centiseconds);
+        if (roll < 850) {
+          voteText = "&lt;&lt;chara" + std::to_string(random.Below(characters)) + "&gt;&gt; <br> ";
+        }
+      } else {
+        for (int k = 0; k < 10; ++k) id += hex[random.Below(16)];
+      }
       text += name + "<>sage<>2004/01/09" + weekday + (roll < 15 ? "" : std::string(" ") + clock) +
-              " ID:" + id + "<>" + body + " " + std::to_string(i) + "<>\r\n";
+              " ID:" + id + "<>" + (voteBodies ? " " + voteText : std::string()) + body + " " +
+              std::to_string(i) + "<>\r\n";
     }
     std::ofstream(dir / "logs" / (key + ".dat"), std::ios::binary) << text;
   }
@@ -77,6 +93,15 @@ void WritePoll(const std::filesystem::path& dir, long logs, long lines, long cha
   }
   control += Sjis("以上") + "\r\n";
   std::ofstream(dir / "graphbase.txt", std::ios::binary) << control;
+  if (voteBodies) {
+    std::string skeleton =
+        (dir / "logs").string() + "\r\n" + Sjis("合成データ 人気投票") + "\r\n" + keys + "\r\n";
+    for (long c = 0; c < characters; ++c) {
+      skeleton += Sjis("■キャラクター") + "chara" + std::to_string(c) + Sjis("　") + "\r\n";
+    }
+    skeleton += Sjis("以上") + "\r\n";
+    std::ofstream(dir / "skeleton.txt", std::ios::binary) << skeleton;
+  }
 }
 
 }  // namespace kelvora::bench

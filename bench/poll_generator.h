@@ -9,7 +9,11 @@
 
 namespace kelvora::bench {
 
-void WritePoll(const std::filesystem::path& dir, long logs, long lines, long characters,
-               long votes);
+// With `voteBodies`, most bodies also name a character as voters write it
+// ("&lt;&lt;chara12&gt;&gt;"), with a clock to the hundredth, and IDs drawn from a pool a little
+// smaller than the posts (some voters post twice); DIR/skeleton.txt then holds lines 1 to 3 and the
+// character lines, for a vote extraction over the same logs.
+void WritePoll(const std::filesystem::path& dir, long logs, long lines, long characters, long votes,
+               bool voteBodies = false);
 
 }  // namespace kelvora::bench

@@ -10,10 +10,10 @@ if ! command -v clang++ >/dev/null || [ ! -e /usr/lib/llvm-14/lib/clang/14.0.6/l
   $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 fi
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_post_time fuzz_log fuzz_run fuzz_check
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_post_time fuzz_log fuzz_run fuzz_check fuzz_extract
 artifacts=$PWD/build/fuzz/artifacts
 mkdir -p "$artifacts"
-for target in post_time log run check; do
+for target in post_time log run check extract; do
   corpus=$(mktemp -d -t "kelvora-corpus-$target-XXXXXX")
   cp fuzz/corpus/$target/* "$corpus"/
   echo "== fuzz_$target for ${seconds}s"
