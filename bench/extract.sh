@@ -37,7 +37,7 @@ peak_mib() {
   local peak=0
   for _ in 1 2 3; do
     local kb
-    kb=$( (/usr/bin/time -v "$@" >/dev/null 2>/dev/null) 2>&1 | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+    kb=$(/usr/bin/time -v -o /dev/stdout "$@" 2>/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
     [ "${kb:-0}" -gt "$peak" ] && peak=$kb
   done
   awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}'

@@ -1,6 +1,7 @@
 #include "extract/control_writer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "chara/decimal_text.h"
 #include "check/per_post.h"
@@ -23,7 +24,8 @@ struct Vote {
 std::vector<std::vector<Vote>> VotesOfEntrants(const Generated& generated) {
   std::vector<std::vector<Vote>> votes(generated.skeleton.entrants.size());
   for (std::size_t p = 0; p < generated.posts.size(); ++p) {
-    const DecidedPost& decided = generated.posts[p];
+    PrefetchAhead(generated.posts, p);
+    const DecidedPost& decided = *generated.posts[p];
     if (decided.result != Kind::kCounted) continue;
     for (const std::int32_t entrant : decided.entrants) {
       std::size_t name = 0;
@@ -47,16 +49,6 @@ std::u16string FlagsText(std::uint8_t flags) {
     text += FlagName(flag);
   }
   return text;
-}
-
-void Line(TextWriter& writer, std::u16string_view text) {
-  writer.Write(text);
-  writer.WriteLine();
-}
-
-void Bytes(TextWriter& writer, std::string_view bytes) {
-  writer.WriteBytes(bytes);
-  writer.WriteLine();
 }
 
 // A character code page 932 cannot hold (a decoded "&#128512;") as its entity again, so that the
@@ -84,6 +76,34 @@ std::u16string Encodable(std::u16string_view text) {
   return kept;
 }
 
+void Line(TextWriter& writer, std::u16string_view text) {
+  writer.Write(text);
+  writer.WriteLine();
+}
+
+// A review line, encoded once: only a line holding a character code page 932 cannot hold (its
+// bytes have more "?" than its text) is written again with that character as an entity.
+void ReviewText(TextWriter& writer, std::u16string_view text) {
+  std::string bytes = EncodeCp932(text);
+  if (std::count(bytes.begin(), bytes.end(), '?') == std::count(text.begin(), text.end(), u'?')) {
+    writer.WriteBytes(bytes);
+  } else {
+    writer.Write(Encodable(text));
+  }
+  writer.WriteLine();
+}
+
+void AppendDecimal(std::string& out, std::int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+void Bytes(TextWriter& writer, std::string_view bytes) {
+  writer.WriteBytes(bytes);
+  writer.WriteLine();
+}
+
 }  // namespace
 
 std::u16string DateOf(std::int32_t date) {
@@ -107,6 +127,7 @@ std::u16string WrittenText(const WrittenName& name, std::u16string_view open,
 }
 
 std::u16string Defused(std::u16string text) {
+  if (text.find_first_of(u",キ") == std::u16string::npos) return text;
   // Until nothing changes: taking "クター" out may join a new "キャラクター".
   constexpr std::u16string_view kCharacter = u"キャラクター";
   for (bool changed = true; changed;) {
@@ -144,7 +165,7 @@ std::u16string ReviewLine(std::u16string_view kind, const Skeleton& skeleton, co
   line += post.id;
   line += u' ';
   line += names;
-  return Encodable(Defused(std::move(line)));
+  return Defused(std::move(line));
 }
 
 void WriteControlFile(const Generated& generated, TextWriter& writer) {
@@ -156,30 +177,35 @@ void WriteControlFile(const Generated& generated, TextWriter& writer) {
     return WrittenText(name, generated.openMarker, generated.closeMarker);
   };
   const std::vector<std::vector<Vote>> votes = VotesOfEntrants(generated);
+  std::vector<std::string> keyBytes;  // "1768662000-": the start of each log's votes
+  for (const std::u16string& key : skeleton.header.keys) keyBytes.push_back(EncodeCp932(key) + "-");
   for (std::size_t e = 0; e < skeleton.entrants.size(); ++e) {
     const Entrant& entrant = skeleton.entrants[e];
     Bytes(writer, entrant.characterLine);
     for (const std::string& alias : entrant.aliasLines) Bytes(writer, alias);
     Line(writer, u"；抽出 " + ToDecimal(std::ssize(votes[e])) + u"票");
-    std::u16string line;
+    std::string line;
     for (std::size_t v = 0; v < votes[e].size(); ++v) {
-      line += VoteText(skeleton, generated.posts[votes[e][v].post].post);
-      line += u", ";
+      line += keyBytes[votes[e][v].log];
+      AppendDecimal(line, votes[e][v].index);
+      line += ", ";
       if ((v + 1) % kVotesPerLine == 0 || v + 1 == votes[e].size()) {
-        Line(writer, line);
+        Bytes(writer, line);
         line.clear();
       }
     }
     for (const Vote& vote : votes[e]) {
-      const DecidedPost& decided = generated.posts[vote.post];
+      const DecidedPost& decided = *generated.posts[vote.post];
       const std::uint8_t flags = decided.flags | decided.matches[vote.name].flags;
       if (flags == 0) continue;
-      Line(writer, ReviewLine(FlagsText(flags), skeleton, decided.post,
-                              written(decided.post.names[vote.name])));
+      ReviewText(writer, ReviewLine(FlagsText(flags), skeleton, decided.post,
+                                    written(decided.post.names[vote.name])));
     }
   }
   Line(writer, u"；数えなかった書き込み");
-  for (const DecidedPost& decided : generated.posts) {
+  for (std::size_t p = 0; p < generated.posts.size(); ++p) {
+    PrefetchAhead(generated.posts, p);
+    const DecidedPost& decided = *generated.posts[p];
     const Post& post = decided.post;
     if (decided.result != Kind::kCounted) {
       std::u16string names;
@@ -187,13 +213,13 @@ void WriteControlFile(const Generated& generated, TextWriter& writer) {
         if (!names.empty()) names += u' ';
         names += written(name);
       }
-      Line(writer, ReviewLine(KindName(decided.result), skeleton, post, names));
+      ReviewText(writer, ReviewLine(KindName(decided.result), skeleton, post, names));
       continue;
     }
     for (std::size_t n = 0; n < post.names.size(); ++n) {
       if (decided.matches[n].entrant >= 0) continue;
-      Line(writer,
-           ReviewLine(KindName(decided.matches[n].kind), skeleton, post, written(post.names[n])));
+      ReviewText(writer, ReviewLine(KindName(decided.matches[n].kind), skeleton, post,
+                                    written(post.names[n])));
     }
   }
   Line(writer, u"以上");

@@ -24,7 +24,7 @@ namespace kelvora::extract {
 
 struct Generated {
   const Skeleton& skeleton;
-  const std::vector<DecidedPost>& posts;
+  const PostList& posts;  // in time order
   std::int32_t date = 0;  // YYYYMMDD
   std::int32_t open = 0;
   std::int32_t close = 0;
@@ -45,7 +45,8 @@ std::u16string WrittenText(const WrittenName& name, std::u16string_view open,
 // A review line for the post: "；KIND key-index H:MM:SS ID:voter" and the written names.
 std::u16string ReviewLine(std::u16string_view kind, const Skeleton& skeleton, const Post& post,
                           std::u16string_view names);
-// A review line's text made safe for the run: ", " -> "，", "キャラクター" -> "キャラ".
+// A review line's text made safe for the run: ", " -> "，", "キャラクター" -> "キャラ". A character
+// code page 932 cannot hold is written as its entity ("&#128512;") when the line is written.
 std::u16string Defused(std::u16string text);
 
 }  // namespace kelvora::extract

@@ -14,6 +14,7 @@
 #include "extract/skeleton.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
+#include "run/parallel_for.h"
 
 namespace kelvora::extract {
 namespace {
@@ -71,10 +72,12 @@ void Count(ExtractSummary& summary, std::u16string_view kind, std::int64_t count
 
 // The counts per result, per kind of a counted post's unmatched name, and per flag of a counted
 // vote, in the fixed order of the kinds and then the flags.
-void CountKinds(const std::vector<DecidedPost>& posts, ExtractSummary& summary) {
+void CountKinds(const PostList& posts, ExtractSummary& summary) {
   std::array<std::int64_t, kKindCount> kinds{};
   std::array<std::int64_t, kFlags.size()> flags{};
-  for (const DecidedPost& decided : posts) {
+  for (std::size_t p = 0; p < posts.size(); ++p) {
+    PrefetchAhead(posts, p);
+    const DecidedPost& decided = *posts[p];
     ++kinds[static_cast<std::size_t>(decided.result)];
     if (decided.result != Kind::kCounted) continue;
     summary.countedVotes += std::ssize(decided.entrants);
@@ -111,24 +114,29 @@ ExtractSummary Execute(const ExtractOptions& options, WindowServices& window, Te
   summary.skeletonVotesDropped = skeleton->voteLines;
 
   const PostReader reader(options.openMarker, options.closeMarker, options.codePattern);
-  std::vector<LogPosts> logs =
-      ReadLogs(skeleton->header.folder, skeleton->header.keys, reader, files, options.threads);
+  const NameMatcher matcher(skeleton->entrants, options.strict);
+  std::vector<LogPosts> logs = ReadLogs(skeleton->header.folder, skeleton->header.keys, reader,
+                                        matcher, files, options.threads);
   if (std::optional<std::u16string> fault = LogsFault(logs, skeleton->header.keys)) {
     throw Stop{*fault};
   }
-  std::vector<Post> posts;
-  std::size_t marked = 0;
-  for (const LogPosts& log : logs) marked += log.posts.size();
-  posts.reserve(marked);
+  std::vector<std::vector<DecidedPost>> posts;
+  posts.reserve(logs.size());
   for (LogPosts& log : logs) {
     summary.postsRead += log.postsRead;
-    for (Post& post : log.posts) posts.push_back(std::move(post));
-    std::vector<Post>().swap(log.posts);
+    summary.postsWithMarkers += std::ssize(log.posts);
+    posts.push_back(std::move(log.posts));
   }
-  summary.postsWithMarkers = std::ssize(posts);
-
-  const NameMatcher matcher(skeleton->entrants, options.strict);
-  std::vector<DecidedPost> decided = MatchPosts(std::move(posts), matcher);
+  // The posts are freed log by log on several threads, as they were made.
+  struct Release {
+    std::vector<std::vector<DecidedPost>>& posts;
+    std::size_t threads;
+    ~Release() {
+      ParallelFor(posts.size(), threads,
+                  [&](std::size_t i) { std::vector<DecidedPost>().swap(posts[i]); });
+    }
+  } release{posts, options.threads > 0 ? static_cast<std::size_t>(options.threads) : UsableCpus()};
+  const PostList decided = InTimeOrder(posts);
   DecideRules rules;
   if (!options.pollDate.empty()) {
     rules.date = DateValue(options.pollDate);

@@ -6,11 +6,12 @@
 
 namespace kelvora::extract {
 
-void ListRows(const Skeleton& skeleton, const std::vector<DecidedPost>& posts,
+void ListRows(const Skeleton& skeleton, const PostList& posts,
               const std::function<void(const ListRow&)>& sink) {
   sink({u"キー", u"番号", u"レス番号", u"日付", u"時刻", u"ID", u"結果", u"注記", u"キャラクター",
         u"書かれた名前"});
-  for (const DecidedPost& decided : posts) {
+  for (const DecidedPost* entry : posts) {
+    const DecidedPost& decided = *entry;
     const Post& post = decided.post;
     for (std::size_t n = 0; n < post.names.size(); ++n) {
       const NameMatch& match = decided.matches[n];

@@ -18,7 +18,7 @@ namespace kelvora::extract {
 
 using ListRow = std::vector<std::u16string>;
 
-void ListRows(const Skeleton& skeleton, const std::vector<DecidedPost>& posts,
+void ListRows(const Skeleton& skeleton, const PostList& posts,
               const std::function<void(const ListRow&)>& sink);
 
 }  // namespace kelvora::extract

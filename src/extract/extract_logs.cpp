@@ -10,7 +10,8 @@
 namespace kelvora::extract {
 namespace {
 
-void ReadLog(const PostReader& reader, TextFiles& files, std::int32_t logIndex, LogPosts& log) {
+void ReadLog(const PostReader& reader, const NameMatcher& matcher, TextFiles& files,
+             std::int32_t logIndex, LogPosts& log) {
   const std::u16string path = LogPathForSystem(log.path);
   if (FileResult probe = files.FileExists(path); !probe) {
     log.error = probe.problem() == FileResult::Problem::kMissing ? LogError::kMissing
@@ -33,7 +34,7 @@ void ReadLog(const PostReader& reader, TextFiles& files, std::int32_t logIndex, 
     if (post) {
       post->log = logIndex;
       post->index = log.lines;
-      log.posts.push_back(std::move(*post));
+      log.posts.push_back(MatchPost(std::move(*post), matcher));
     }
     log.postsRead += shape.post;
     log.dated += shape.dated;
@@ -47,7 +48,8 @@ void ReadLog(const PostReader& reader, TextFiles& files, std::int32_t logIndex, 
 }  // namespace
 
 std::vector<LogPosts> ReadLogs(std::u16string_view folder, const std::vector<std::u16string>& keys,
-                               const PostReader& reader, TextFiles& files, int threads) {
+                               const PostReader& reader, const NameMatcher& matcher,
+                               TextFiles& files, int threads) {
   std::vector<LogPosts> logs(keys.size());
   std::unordered_set<std::u16string> seen;
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -58,7 +60,7 @@ std::vector<LogPosts> ReadLogs(std::u16string_view folder, const std::vector<std
   }
   const std::size_t workers = threads > 0 ? static_cast<std::size_t>(threads) : UsableCpus();
   ParallelFor(logs.size(), workers, [&](std::size_t i) {
-    if (!logs[i].skipped) ReadLog(reader, files, static_cast<std::int32_t>(i), logs[i]);
+    if (!logs[i].skipped) ReadLog(reader, matcher, files, static_cast<std::int32_t>(i), logs[i]);
   });
   return logs;
 }

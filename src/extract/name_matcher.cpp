@@ -25,9 +25,8 @@ NameMatcher::NameMatcher(const std::vector<Entrant>& entrants, bool strict) : st
 }
 
 NameMatch NameMatcher::Match(std::u16string_view written) const {
-  const std::u16string text(written);
-  if (auto found = names_.find(text); found != names_.end()) return {found->second, 0};
-  if (auto found = aliases_.find(text); found != aliases_.end()) {
+  if (auto found = names_.find(written); found != names_.end()) return {found->second, 0};
+  if (auto found = aliases_.find(written); found != aliases_.end()) {
     return {found->second, kAliasFlag};
   }
   const auto found = folded_.find(FoldName(written));

@@ -22,6 +22,17 @@ struct NameMatch {
   Kind kind = Kind::kUnlisted;  // for a name that matched none: 名簿外, 曖昧, 表記ゆれ (strict)
 };
 
+// Looks texts up without making a string of them.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view text) const {
+    return std::hash<std::u16string_view>()(text);
+  }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::u16string, Value, TextHash, std::equal_to<>>;
+
+// Safe to use from several threads at once.
 class NameMatcher {
  public:
   // `strict`: a name found only after folding is not counted (its kind is 表記ゆれ).
@@ -29,10 +40,10 @@ class NameMatcher {
   NameMatch Match(std::u16string_view written) const;
 
  private:
-  std::unordered_map<std::u16string, std::int32_t> names_;
-  std::unordered_map<std::u16string, std::int32_t> aliases_;
+  TextMap<std::int32_t> names_;
+  TextMap<std::int32_t> aliases_;
   // Folded name or alias -> the entrants it folds from, each once.
-  std::unordered_map<std::u16string, std::vector<std::int32_t>> folded_;
+  TextMap<std::vector<std::int32_t>> folded_;
   bool strict_;
 };
 

@@ -1,7 +1,6 @@
 #include "extract/post_decision.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 namespace kelvora::extract {
@@ -18,40 +17,109 @@ bool StrictSuperset(const std::vector<std::int32_t>& more, const std::vector<std
 
 }  // namespace
 
-std::vector<DecidedPost> MatchPosts(std::vector<Post> posts, const NameMatcher& matcher) {
-  std::sort(posts.begin(), posts.end(), [](const Post& a, const Post& b) {
+DecidedPost MatchPost(Post post, const NameMatcher& matcher) {
+  DecidedPost entry;
+  entry.matches.reserve(post.names.size());
+  for (const WrittenName& name : post.names) {
+    NameMatch match;
+    if (name.form == NameForm::kName) {
+      match = matcher.Match(name.text);
+    } else {
+      match.kind = name.form == NameForm::kEmpty ? Kind::kEmpty : Kind::kBroken;
+    }
+    if (match.entrant >= 0 && std::find(entry.entrants.begin(), entry.entrants.end(),
+                                        match.entrant) == entry.entrants.end()) {
+      entry.entrants.push_back(match.entrant);
+    }
+    entry.matches.push_back(match);
+  }
+  entry.idHash = std::hash<std::u16string>()(post.id);
+  entry.post = std::move(post);
+  return entry;
+}
+
+namespace {
+
+// The counted post of each ID, in a flat table of post positions found by the ID's hash.
+class CountedIds {
+ public:
+  explicit CountedIds(const PostList& posts) : posts_(posts) {
+    std::size_t size = 16;
+    while (size < posts.size() * 2) size *= 2;
+    slots_.assign(size, kEmpty);
+  }
+
+  // The slot of the post's ID: holding its counted post, or kEmpty.
+  std::size_t& Slot(const DecidedPost& post) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = post.idHash & mask;; at = (at + 1) & mask) {
+      const std::size_t held = slots_[at];
+      if (held == kEmpty ||
+          (posts_[held]->idHash == post.idHash && posts_[held]->post.id == post.post.id)) {
+        return slots_[at];
+      }
+    }
+  }
+
+  void Prefetch(const DecidedPost& post) const {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(&slots_[post.idHash & (slots_.size() - 1)]);
+#else
+    (void)post;
+#endif
+  }
+
+  static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+
+ private:
+  const PostList& posts_;
+  std::vector<std::size_t> slots_;
+};
+
+}  // namespace
+
+PostList InTimeOrder(std::vector<std::vector<DecidedPost>>& logs) {
+  // Sorted as small keys, so that the posts themselves are never moved.
+  struct Order {
+    std::int32_t date;
+    std::int32_t clock;
+    std::int32_t log;
+    std::int32_t index;
+    DecidedPost* post;
+  };
+  std::size_t count = 0;
+  for (const std::vector<DecidedPost>& log : logs) count += log.size();
+  std::vector<Order> order;
+  order.reserve(count);
+  for (std::size_t log = 0; log < logs.size(); ++log) {
+    for (DecidedPost& decided : logs[log]) {
+      const Post& post = decided.post;
+      order.push_back({post.date, post.clock, post.log, post.index, &decided});
+    }
+  }
+  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
     if (a.date != b.date) return a.date < b.date;
     if (a.clock != b.clock) return a.clock < b.clock;
     if (a.log != b.log) return a.log < b.log;
     return a.index < b.index;
   });
-  std::vector<DecidedPost> decided;
-  decided.reserve(posts.size());
-  for (Post& post : posts) {
-    DecidedPost& entry = decided.emplace_back();
-    entry.matches.reserve(post.names.size());
-    for (const WrittenName& name : post.names) {
-      NameMatch match;
-      if (name.form == NameForm::kName) {
-        match = matcher.Match(name.text);
-      } else {
-        match.kind = name.form == NameForm::kEmpty ? Kind::kEmpty : Kind::kBroken;
-      }
-      if (match.entrant >= 0 && std::find(entry.entrants.begin(), entry.entrants.end(),
-                                          match.entrant) == entry.entrants.end()) {
-        entry.entrants.push_back(match.entrant);
-      }
-      entry.matches.push_back(match);
-    }
-    entry.post = std::move(post);
-  }
-  return decided;
+  PostList posts;
+  posts.reserve(order.size());
+  for (const Order& o : order) posts.push_back(o.post);
+  return posts;
 }
 
-std::optional<std::int32_t> MostMatchedDate(const std::vector<DecidedPost>& posts) {
-  std::map<std::int32_t, std::int64_t> counts;
-  for (const DecidedPost& post : posts) {
-    if (!post.entrants.empty()) ++counts[post.post.date];
+std::optional<std::int32_t> MostMatchedDate(const PostList& posts) {
+  // The posts are in date order: each date's posts follow one another.
+  std::vector<std::pair<std::int32_t, std::int64_t>> counts;
+  for (std::size_t i = 0; i < posts.size(); ++i) {
+    PrefetchAhead(posts, i);
+    const DecidedPost* post = posts[i];
+    if (post->entrants.empty()) continue;
+    if (counts.empty() || counts.back().first != post->post.date) {
+      counts.emplace_back(post->post.date, 0);
+    }
+    ++counts.back().second;
   }
   std::optional<std::int32_t> best;
   std::int64_t most = 0;
@@ -68,11 +136,13 @@ std::uint8_t ClockFlags(const Post& post) {
   return roundedUp && post.clock % 3600 == 59 ? kRoundingFlag : 0;
 }
 
-void Decide(std::vector<DecidedPost>& posts, const DecideRules& rules) {
-  std::unordered_map<std::u16string, std::size_t> countedOfId;  // -> its counted post
+void Decide(const PostList& posts, const DecideRules& rules) {
+  CountedIds countedOfId(posts);
   std::unordered_map<std::u16string, std::u16string> idOfCode;  // a counted post's code -> ID
   for (std::size_t i = 0; i < posts.size(); ++i) {
-    DecidedPost& decided = posts[i];
+    PrefetchAhead(posts, i);
+    if (i + 4 < posts.size()) countedOfId.Prefetch(*posts[i + 4]);
+    DecidedPost& decided = *posts[i];
     const Post& post = decided.post;
     auto result = [&]() -> Kind {
       if (post.date != rules.date) return Kind::kDate;
@@ -91,9 +161,9 @@ void Decide(std::vector<DecidedPost>& posts, const DecideRules& rules) {
       if (decided.entrants.size() > static_cast<std::size_t>(rules.perPost)) {
         return Kind::kTooMany;
       }
-      const auto counted = countedOfId.find(post.id);
-      if (counted == countedOfId.end()) return Kind::kCounted;
-      DecidedPost& earlier = posts[counted->second];
+      const std::size_t counted = countedOfId.Slot(decided);
+      if (counted == CountedIds::kEmpty) return Kind::kCounted;
+      DecidedPost& earlier = *posts[counted];
       if (rules.revote == Revote::kSuperset && StrictSuperset(decided.entrants, earlier.entrants)) {
         earlier.result = Kind::kReplaced;
         earlier.flags = 0;
@@ -104,7 +174,7 @@ void Decide(std::vector<DecidedPost>& posts, const DecideRules& rules) {
     decided.result = result;
     if (result != Kind::kCounted) continue;
     decided.flags = ClockFlags(post);
-    countedOfId[post.id] = i;
+    countedOfId.Slot(decided) = i;
     if (rules.codes) idOfCode.emplace(post.code, post.id);
   }
 }

@@ -21,17 +21,33 @@ namespace kelvora::extract {
 
 struct DecidedPost {
   Post post;
+  std::uint64_t idHash = 0;            // of post.id, for finding an ID's counted post quickly
   std::vector<NameMatch> matches;      // one per written name
   std::vector<std::int32_t> entrants;  // the distinct entrants matched, in order of writing
   Kind result = Kind::kCounted;
   std::uint8_t flags = 0;  // of a counted post: kRoundingFlag, kClockFormFlag
 };
 
-// The names of each post matched, the posts in time order.
-std::vector<DecidedPost> MatchPosts(std::vector<Post> posts, const NameMatcher& matcher);
+// The post with its names matched.
+DecidedPost MatchPost(Post post, const NameMatcher& matcher);
+
+// The posts of every log in time order; the posts stay where they are.
+using PostList = std::vector<DecidedPost*>;
+// Asks the processor for a post that a pass over the list will soon reach: the posts lie in the
+// order of their logs, and each is otherwise a wait for memory.
+inline void PrefetchAhead(const PostList& posts, std::size_t i) {
+  constexpr std::size_t kAhead = 8;
+#if defined(__GNUC__) || defined(__clang__)
+  if (i + kAhead < posts.size()) __builtin_prefetch(posts[i + kAhead]);
+#else
+  (void)posts;
+  (void)i;
+#endif
+}
+PostList InTimeOrder(std::vector<std::vector<DecidedPost>>& logs);
 
 // The date (YYYYMMDD) the most posts naming an entrant have, the earliest of a tie.
-std::optional<std::int32_t> MostMatchedDate(const std::vector<DecidedPost>& posts);
+std::optional<std::int32_t> MostMatchedDate(const PostList& posts);
 
 struct DecideRules {
   std::int32_t date = 0;  // YYYYMMDD
@@ -42,7 +58,7 @@ struct DecideRules {
   Revote revote = Revote::kFirst;
 };
 
-void Decide(std::vector<DecidedPost>& posts, const DecideRules& rules);
+void Decide(const PostList& posts, const DecideRules& rules);
 
 // The flags of a counted post's clock: the run rounds it into the next hour's row, or reads
 // another time than its clock.
