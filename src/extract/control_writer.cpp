@@ -29,7 +29,7 @@ std::vector<std::vector<Vote>> VotesOfEntrants(const Generated& generated) {
     if (decided.result != Kind::kCounted) continue;
     for (const std::int32_t entrant : decided.entrants) {
       std::size_t name = 0;
-      while (decided.matches[name].entrant != entrant) ++name;
+      while (decided.post.names[name].match.entrant != entrant) ++name;
       votes[entrant].push_back({decided.post.log, decided.post.index, p, name});
     }
   }
@@ -196,7 +196,7 @@ void WriteControlFile(const Generated& generated, TextWriter& writer) {
     }
     for (const Vote& vote : votes[e]) {
       const DecidedPost& decided = *generated.posts[vote.post];
-      const std::uint8_t flags = decided.flags | decided.matches[vote.name].flags;
+      const std::uint8_t flags = decided.flags | decided.post.names[vote.name].match.flags;
       if (flags == 0) continue;
       ReviewText(writer, ReviewLine(FlagsText(flags), skeleton, decided.post,
                                     written(decided.post.names[vote.name])));
@@ -217,8 +217,8 @@ void WriteControlFile(const Generated& generated, TextWriter& writer) {
       continue;
     }
     for (std::size_t n = 0; n < post.names.size(); ++n) {
-      if (decided.matches[n].entrant >= 0) continue;
-      ReviewText(writer, ReviewLine(KindName(decided.matches[n].kind), skeleton, post,
+      if (decided.post.names[n].match.entrant >= 0) continue;
+      ReviewText(writer, ReviewLine(KindName(decided.post.names[n].match.kind), skeleton, post,
                                     written(post.names[n])));
     }
   }

@@ -47,4 +47,11 @@ inline constexpr std::array<Flag, 4> kFlags = {kAliasFlag, kFoldedFlag, kRoundin
                                                kClockFormFlag};
 std::u16string_view FlagName(Flag flag);
 
+// Which entrant a written name means.
+struct NameMatch {
+  std::int32_t entrant = -1;  // the entrant's position in the skeleton; -1: none
+  std::uint8_t flags = 0;     // kAliasFlag or kFoldedFlag
+  Kind kind = Kind::kUnlisted;  // for a name that matched none: 名簿外, 曖昧, 表記ゆれ (strict)
+};
+
 }  // namespace kelvora::extract

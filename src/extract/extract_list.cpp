@@ -14,7 +14,7 @@ void ListRows(const Skeleton& skeleton, const PostList& posts,
     const DecidedPost& decided = *entry;
     const Post& post = decided.post;
     for (std::size_t n = 0; n < post.names.size(); ++n) {
-      const NameMatch& match = decided.matches[n];
+      const NameMatch& match = post.names[n].match;
       const bool matched = match.entrant >= 0;
       std::uint8_t flags = matched ? match.flags : 0;
       if (matched && decided.result == Kind::kCounted) flags |= decided.flags;

@@ -43,6 +43,7 @@ void ReadLog(const PostReader& reader, const NameMatcher& matcher, TextFiles& fi
     ++log.lines;
   }
   if (!lines->ok()) log.error = LogError::kReadFailed;
+  log.posts.shrink_to_fit();  // held to the end: no room to spare
 }
 
 }  // namespace

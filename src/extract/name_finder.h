@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "extract/extract_kinds.h"
+
 namespace kelvora::extract {
 
 enum class NameForm : unsigned char {
@@ -22,6 +24,7 @@ enum class NameForm : unsigned char {
 struct WrittenName {
   std::u16string text;
   NameForm form = NameForm::kName;
+  NameMatch match;  // filled in when the names are matched
 };
 
 class NameFinder {

@@ -19,9 +19,8 @@ bool StrictSuperset(const std::vector<std::int32_t>& more, const std::vector<std
 
 DecidedPost MatchPost(Post post, const NameMatcher& matcher) {
   DecidedPost entry;
-  entry.matches.reserve(post.names.size());
-  for (const WrittenName& name : post.names) {
-    NameMatch match;
+  for (WrittenName& name : post.names) {
+    NameMatch& match = name.match;
     if (name.form == NameForm::kName) {
       match = matcher.Match(name.text);
     } else {
@@ -31,7 +30,6 @@ DecidedPost MatchPost(Post post, const NameMatcher& matcher) {
                                         match.entrant) == entry.entrants.end()) {
       entry.entrants.push_back(match.entrant);
     }
-    entry.matches.push_back(match);
   }
   entry.idHash = std::hash<std::u16string>()(post.id);
   entry.post = std::move(post);

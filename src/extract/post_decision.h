@@ -22,7 +22,6 @@ namespace kelvora::extract {
 struct DecidedPost {
   Post post;
   std::uint64_t idHash = 0;            // of post.id, for finding an ID's counted post quickly
-  std::vector<NameMatch> matches;      // one per written name
   std::vector<std::int32_t> entrants;  // the distinct entrants matched, in order of writing
   Kind result = Kind::kCounted;
   std::uint8_t flags = 0;  // of a counted post: kRoundingFlag, kClockFormFlag
