@@ -42,6 +42,7 @@ TEST(ExtractGuide, ExplainsEveryMessageOfTheExtraction) {
       AliasWithComma(path, 5, u"別名：はる, あき"),
       ForeignLog(u"logs\\1.dat", u"1", 10, 0, true),
       NoPollDate(),
+      EmptyMarker(),
       BadCodePattern(u"[a"),
       CannotWriteList(u"list.tsv", u""),
       ListIsAnInput(u"list.tsv"),

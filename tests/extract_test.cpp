@@ -10,6 +10,7 @@
 
 #include "check/check_run.h"
 #include "check/per_post.h"
+#include "extract/control_writer.h"
 #include "platform/memory_text_files.h"
 #include "run/run.h"
 #include "support/poll.h"
@@ -451,6 +452,21 @@ TEST(ExtractFiles, OutputIsNeverTheSkeletonOrALog) {
                     [](ExtractOptions& o) { o.listPath = u"logs/200.dat"; });
   EXPECT_EQ(listOverALog.summary.outcome, RunOutcome::kStopped);
   EXPECT_EQ(*listOverALog.files.Get(u"logs/200.dat"), File({}));
+}
+
+TEST(ExtractFiles, EmptyMarkersAreRefusedBeforeAnythingIsRead) {
+  Poll poll({P("12:00:00", "a1", V("春野さくら"))}, {},
+            [](ExtractOptions& o) { o.closeMarker.clear(); });
+  EXPECT_EQ(poll.summary.outcome, RunOutcome::kStopped);
+  EXPECT_EQ(
+      poll.window.messages,
+      std::vector<std::u16string>{u"名前を囲む記号が空です。開きと閉じの記号を指定してください"});
+  EXPECT_FALSE(poll.files.Get(u"out.txt"));
+}
+
+TEST(ExtractOutput, ReviewLinesNeverReadAsVotesOrCharacters) {
+  EXPECT_EQ(Defused(u"a, b, , キャラクター キャラキャラクタークター"), u"a，b，，キャラ キャラキャラ");
+  EXPECT_EQ(Defused(u"春野さくら"), u"春野さくら");
 }
 
 TEST(ExtractFiles, ExistingOutputReplacedOnlyWhenTheUserAgrees) {

@@ -110,6 +110,7 @@ void Commit(TextWriter& writer, std::u16string_view path, bool list) {
 ExtractSummary Execute(const ExtractOptions& options, WindowServices& window, TextFiles& files) {
   ExtractSummary summary;
   if (!IsCodePattern(options.codePattern)) throw Stop{BadCodePattern(options.codePattern)};
+  if (options.openMarker.empty() || options.closeMarker.empty()) throw Stop{EmptyMarker()};
   std::optional<Skeleton> skeleton = ReadInput(options, window, files, summary);
   if (!skeleton) return summary;
   summary.skeletonVotesDropped = skeleton->voteLines;

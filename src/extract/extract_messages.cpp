@@ -61,6 +61,10 @@ std::u16string NoPollDate() {
          u"ください";
 }
 
+std::u16string EmptyMarker() {
+  return u"名前を囲む記号が空です。開きと閉じの記号を指定してください";
+}
+
 std::u16string BadCodePattern(std::u16string_view pattern) {
   return Join({u"投票コードの正規表現が正しくありません\n正規表現: ", messages::Excerpt(pattern)});
 }
