@@ -12,8 +12,8 @@
 #include "extract/post_reader.h"
 #include "names/name_fold.h"
 #include "platform/cp932.h"
-#include "platform/memory_text_files.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 
 namespace {
 

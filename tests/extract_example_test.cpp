@@ -13,9 +13,9 @@
 #include "check/per_post.h"
 #include "cli/cli.h"
 #include "platform/cp932.h"
-#include "platform/memory_text_files.h"
 #include "platform/utf8.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/recording_window.h"
 
 namespace kelvora {

@@ -9,8 +9,8 @@
 
 #include "cli/cli.h"
 #include "extract/extract_messages.h"
-#include "platform/memory_text_files.h"
 #include "platform/utf8.h"
+#include "support/memory_text_files.h"
 
 namespace kelvora {
 namespace {

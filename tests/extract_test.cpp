@@ -11,8 +11,8 @@
 #include "check/check_run.h"
 #include "check/per_post.h"
 #include "extract/control_writer.h"
-#include "platform/memory_text_files.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 
@@ -465,7 +465,8 @@ TEST(ExtractFiles, EmptyMarkersAreRefusedBeforeAnythingIsRead) {
 }
 
 TEST(ExtractOutput, ReviewLinesNeverReadAsVotesOrCharacters) {
-  EXPECT_EQ(Defused(u"a, b, , キャラクター キャラキャラクタークター"), u"a，b，，キャラ キャラキャラ");
+  EXPECT_EQ(Defused(u"a, b, , キャラクター キャラキャラクタークター"),
+            u"a，b，，キャラ キャラキャラ");
   EXPECT_EQ(Defused(u"春野さくら"), u"春野さくら");
 }
 

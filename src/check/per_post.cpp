@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "chara/decimal_text.h"
 #include "platform/cp932.h"
+#include "platform/decimal_text.h"
 #include "run/control_lines.h"
 
 namespace kelvora::check {

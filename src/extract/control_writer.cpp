@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "chara/decimal_text.h"
 #include "check/per_post.h"
 #include "extract/extract_options.h"
 #include "platform/cp932.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::extract {
 namespace {

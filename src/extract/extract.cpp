@@ -3,7 +3,6 @@
 #include <new>
 #include <regex>
 
-#include "chara/decimal_text.h"
 #include "check/report.h"
 #include "extract/control_writer.h"
 #include "extract/extract_list.h"
@@ -12,6 +11,7 @@
 #include "extract/name_matcher.h"
 #include "extract/post_decision.h"
 #include "extract/skeleton.h"
+#include "platform/decimal_text.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
 #include "run/parallel_for.h"

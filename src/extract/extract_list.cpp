@@ -1,8 +1,8 @@
 #include "extract/extract_list.h"
 
-#include "chara/decimal_text.h"
 #include "extract/control_writer.h"
 #include "extract/extract_options.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::extract {
 

@@ -1,6 +1,6 @@
 #include "extract/extract_messages.h"
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "run/messages.h"
 
 namespace kelvora::extract {
