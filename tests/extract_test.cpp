@@ -454,6 +454,14 @@ TEST(ExtractFiles, OutputIsNeverTheSkeletonOrALog) {
   EXPECT_EQ(*listOverALog.files.Get(u"logs/200.dat"), File({}));
 }
 
+TEST(ExtractFiles, AHugeLineIsReadFromItsFirstMebibyte) {
+  const std::string huge = P("12:00:00", "a1", V("春野さくら") + std::string(3 << 20, 'x'));
+  Poll poll({huge, P("12:00:01", "a2", V("秋月かえで"))}, {});
+  ASSERT_EQ(poll.summary.outcome, RunOutcome::kFinished);
+  EXPECT_EQ(poll.rows, (std::vector<std::string>{"100-0 数えた 春野さくら/春野さくら",
+                                                 "100-1 数えた 秋月かえで/秋月かえで"}));
+}
+
 TEST(ExtractFiles, EmptyMarkersAreRefusedBeforeAnythingIsRead) {
   Poll poll({P("12:00:00", "a1", V("春野さくら"))}, {},
             [](ExtractOptions& o) { o.closeMarker.clear(); });

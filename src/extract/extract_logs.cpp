@@ -10,6 +10,8 @@
 namespace kelvora::extract {
 namespace {
 
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
 void ReadLog(const PostReader& reader, const NameMatcher& matcher, TextFiles& files,
              std::int32_t logIndex, LogPosts& log) {
   const std::u16string path = LogPathForSystem(log.path);
@@ -30,7 +32,11 @@ void ReadLog(const PostReader& reader, const NameMatcher& matcher, TextFiles& fi
       log.error = LogError::kTooManyLines;  // its posts could not be voted for
       return;
     }
-    std::optional<Post> post = reader.Read(lines->ReadLineBytes(), shape);
+    // No board keeps a post of a mebibyte: a longer line is read from its first MiB, and the rest
+    // is passed over, so that one broken log cannot take the memory of a poll.
+    bool ends = false;
+    std::optional<Post> post = reader.Read(lines->ReadLinePiece(kLongestLine, ends), shape);
+    while (!ends) lines->ReadLinePiece(kLongestLine, ends);
     if (post) {
       post->log = logIndex;
       post->index = log.lines;
