@@ -27,11 +27,9 @@ std::vector<std::vector<Vote>> VotesOfEntrants(const Generated& generated) {
     PrefetchAhead(generated.posts, p);
     const DecidedPost& decided = *generated.posts[p];
     if (decided.result != Kind::kCounted) continue;
-    for (const std::int32_t entrant : decided.entrants) {
-      std::size_t name = 0;
-      while (decided.post.names[name].match.entrant != entrant) ++name;
+    ForEachEntrant(decided, [&](std::int32_t entrant, std::size_t name) {
       votes[entrant].push_back({decided.post.log, decided.post.index, p, name});
-    }
+    });
   }
   for (std::vector<Vote>& list : votes) {
     std::sort(list.begin(), list.end(), [](const Vote& a, const Vote& b) {
@@ -162,7 +160,7 @@ std::u16string ReviewLine(std::u16string_view kind, const Skeleton& skeleton, co
   line += u' ';
   line += post.clock < 0 ? std::u16string(u"--:--:--") : ClockText(post.clock);
   line += u" ID:";
-  line += post.id;
+  line += DecodeCp932(post.id);
   line += u' ';
   line += names;
   return Defused(std::move(line));

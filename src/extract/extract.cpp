@@ -80,13 +80,11 @@ void CountKinds(const PostList& posts, ExtractSummary& summary) {
     const DecidedPost& decided = *posts[p];
     ++kinds[static_cast<std::size_t>(decided.result)];
     if (decided.result != Kind::kCounted) continue;
-    summary.countedVotes += std::ssize(decided.entrants);
-    for (const std::int32_t entrant : decided.entrants) {
-      std::size_t n = 0;
-      while (decided.post.names[n].match.entrant != entrant) ++n;
+    summary.countedVotes += decided.entrants;
+    ForEachEntrant(decided, [&](std::int32_t, std::size_t n) {
       const std::uint8_t voteFlags = decided.flags | decided.post.names[n].match.flags;
       for (std::size_t f = 0; f < kFlags.size(); ++f) flags[f] += (voteFlags & kFlags[f]) != 0;
-    }
+    });
     for (const WrittenName& name : decided.post.names) {
       const NameMatch& match = name.match;
       if (match.entrant < 0) ++kinds[static_cast<std::size_t>(match.kind)];

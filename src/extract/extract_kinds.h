@@ -52,6 +52,7 @@ struct NameMatch {
   std::int32_t entrant = -1;  // the entrant's position in the skeleton; -1: none
   std::uint8_t flags = 0;     // kAliasFlag or kFoldedFlag
   Kind kind = Kind::kUnlisted;  // for a name that matched none: 名簿外, 曖昧, 表記ゆれ (strict)
+  bool first = false;           // the first name of its post that names this entrant
 };
 
 }  // namespace kelvora::extract

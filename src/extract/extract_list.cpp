@@ -2,6 +2,7 @@
 
 #include "extract/control_writer.h"
 #include "extract/extract_options.h"
+#include "platform/cp932.h"
 #include "platform/decimal_text.h"
 
 namespace kelvora::extract {
@@ -25,9 +26,9 @@ void ListRows(const Skeleton& skeleton, const PostList& posts,
         notes += FlagName(flag);
       }
       sink({skeleton.header.keys[post.log], ToDecimal(post.index), ToDecimal(post.index + 1),
-            DateOf(post.date), post.clock < 0 ? std::u16string() : ClockText(post.clock), post.id,
-            std::u16string(KindName(matched ? decided.result : match.kind)), notes,
-            matched ? skeleton.entrants[match.entrant].name : std::u16string(),
+            DateOf(post.date), post.clock < 0 ? std::u16string() : ClockText(post.clock),
+            DecodeCp932(post.id), std::u16string(KindName(matched ? decided.result : match.kind)),
+            notes, matched ? skeleton.entrants[match.entrant].name : std::u16string(),
             post.names[n].text});
     }
   }

@@ -6,13 +6,20 @@
 namespace kelvora::extract {
 namespace {
 
-// Whether `more` holds every entrant of `fewer` and at least one other.
-bool StrictSuperset(const std::vector<std::int32_t>& more, const std::vector<std::int32_t>& fewer) {
-  if (more.size() <= fewer.size()) return false;
-  for (const std::int32_t entrant : fewer) {
-    if (std::find(more.begin(), more.end(), entrant) == more.end()) return false;
+bool Names(const DecidedPost& decided, std::int32_t entrant) {
+  for (const WrittenName& name : decided.post.names) {
+    if (name.match.entrant == entrant) return true;
   }
-  return true;
+  return false;
+}
+
+// Whether `more` names every entrant of `fewer` and at least one other.
+bool StrictSuperset(const DecidedPost& more, const DecidedPost& fewer) {
+  if (more.entrants <= fewer.entrants) return false;
+  bool all = true;
+  ForEachEntrant(fewer,
+                 [&](std::int32_t entrant, std::size_t) { all = all && Names(more, entrant); });
+  return all;
 }
 
 }  // namespace
@@ -26,12 +33,15 @@ DecidedPost MatchPost(Post post, const NameMatcher& matcher) {
     } else {
       match.kind = name.form == NameForm::kEmpty ? Kind::kEmpty : Kind::kBroken;
     }
-    if (match.entrant >= 0 && std::find(entry.entrants.begin(), entry.entrants.end(),
-                                        match.entrant) == entry.entrants.end()) {
-      entry.entrants.push_back(match.entrant);
+    if (match.entrant < 0) continue;
+    match.first = true;
+    for (const WrittenName& before : post.names) {
+      if (&before == &name) break;
+      if (before.match.entrant == match.entrant) match.first = false;
     }
+    entry.entrants += match.first;
   }
-  entry.idHash = std::hash<std::u16string>()(post.id);
+  entry.idHash = std::hash<std::string>()(post.id);
   entry.post = std::move(post);
   return entry;
 }
@@ -113,7 +123,7 @@ std::optional<std::int32_t> MostMatchedDate(const PostList& posts) {
   for (std::size_t i = 0; i < posts.size(); ++i) {
     PrefetchAhead(posts, i);
     const DecidedPost* post = posts[i];
-    if (post->entrants.empty()) continue;
+    if (post->entrants == 0) continue;
     if (counts.empty() || counts.back().first != post->post.date) {
       counts.emplace_back(post->post.date, 0);
     }
@@ -136,7 +146,7 @@ std::uint8_t ClockFlags(const Post& post) {
 
 void Decide(const PostList& posts, const DecideRules& rules) {
   CountedIds countedOfId(posts);
-  std::unordered_map<std::u16string, std::u16string> idOfCode;  // a counted post's code -> ID
+  std::unordered_map<std::u16string, std::string> idOfCode;  // a counted post's code -> ID
   for (std::size_t i = 0; i < posts.size(); ++i) {
     PrefetchAhead(posts, i);
     if (i + 4 < posts.size()) countedOfId.Prefetch(*posts[i + 4]);
@@ -155,14 +165,14 @@ void Decide(const PostList& posts, const DecideRules& rules) {
         const auto used = idOfCode.find(post.code);
         if (used != idOfCode.end() && used->second != post.id) return Kind::kCodeReused;
       }
-      if (decided.entrants.empty()) return Kind::kNoVote;
-      if (decided.entrants.size() > static_cast<std::size_t>(rules.perPost)) {
+      if (decided.entrants == 0) return Kind::kNoVote;
+      if (decided.entrants > rules.perPost) {
         return Kind::kTooMany;
       }
       const std::size_t counted = countedOfId.Slot(decided);
       if (counted == CountedIds::kEmpty) return Kind::kCounted;
       DecidedPost& earlier = *posts[counted];
-      if (rules.revote == Revote::kSuperset && StrictSuperset(decided.entrants, earlier.entrants)) {
+      if (rules.revote == Revote::kSuperset && StrictSuperset(decided, earlier)) {
         earlier.result = Kind::kReplaced;
         earlier.flags = 0;
         return Kind::kCounted;

@@ -21,11 +21,21 @@ namespace kelvora::extract {
 
 struct DecidedPost {
   Post post;
-  std::uint64_t idHash = 0;            // of post.id, for finding an ID's counted post quickly
-  std::vector<std::int32_t> entrants;  // the distinct entrants matched, in order of writing
+  std::uint64_t idHash = 0;   // of post.id, for finding an ID's counted post quickly
+  std::int32_t entrants = 0;  // the distinct entrants matched (the names marked first)
   Kind result = Kind::kCounted;
   std::uint8_t flags = 0;  // of a counted post: kRoundingFlag, kClockFormFlag
 };
+
+// Calls visit(entrant, name) for each distinct entrant the post names, with the position of the
+// first name that names it, in order of writing.
+template <class Visit>
+void ForEachEntrant(const DecidedPost& decided, Visit visit) {
+  for (std::size_t n = 0; n < decided.post.names.size(); ++n) {
+    const NameMatch& match = decided.post.names[n].match;
+    if (match.first) visit(match.entrant, n);
+  }
+}
 
 // The post with its names matched.
 DecidedPost MatchPost(Post post, const NameMatcher& matcher);

@@ -241,7 +241,7 @@ std::optional<Post> PostReader::Read(std::string_view line, LineShape& shape) co
   post.clock = field->clock;
   post.halfOrMore = field->halfOrMore;
   post.voter = field->voter;
-  post.id = std::move(field->id);
+  post.id = EncodeCp932(field->id);
   post.runTime = PostTimeOfBytes(line);
   return post;
 }

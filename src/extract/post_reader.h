@@ -34,7 +34,8 @@ struct Post {
   bool halfOrMore = false;    // the clock's fraction is .5 or more
   std::int32_t runTime = -1;  // the time the run reads for the line (-1: none)
   Voter voter = Voter::kNone;
-  std::u16string id;    // as written after "ID:", a trailing "●" removed
+  // As written after "ID:", a trailing "●" removed, in CP932: an ID of ASCII is held in place.
+  std::string id;
   int codes = 0;        // vote codes found in the body
   std::u16string code;  // the first of them
   std::vector<WrittenName> names;
