@@ -13,6 +13,7 @@
 
 #include "platform/log_path.h"
 #include "platform/posix_temp_file.h"
+#include "platform/replace_by_rename.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
@@ -109,7 +110,7 @@ std::vector<std::string> Temps(const TempDir& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string name = entry.path().filename().string();
-    if (IsTempFileName(name)) names.push_back(name);
+    if (IsTempFileName(std::string_view(name))) names.push_back(name);
   }
   return names;
 }
@@ -254,13 +255,14 @@ TEST(PosixTextFiles, PathsWithBytesThatAreNoUtf8AreKeptExactly) {
 }
 
 // A table is never put in place of a file its run read, whether the file was read before the
-// table was made or after; a file of an earlier run does not count.
+// table was made or after, nor is an output written after the table (a ranking, a chart); a file
+// read before the run started does not count.
 TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
   enum class Read {
     kWhileWriting,
     kBeforeAndOpen,
     kBeforeAndClosed,
-    kInAnEarlierRun,
+    kBeforeAnEarlierOutput,  // the table is written, then the ranking
     kBeforeThisRunStarted,  // a table opened for its chart between two runs in one window
   };
   struct Case {
@@ -275,7 +277,7 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
       {"LinkToALog", Read::kWhileWriting, "soft.dat", true},
       {"ControlStillOpen", Read::kBeforeAndOpen, "logs/1.dat", true},
       {"LogReadBeforeTheTable", Read::kBeforeAndClosed, "logs/1.dat", true},
-      {"FileOfAnEarlierRun", Read::kInAnEarlierRun, "logs/1.dat", false},
+      {"OutputAfterTheTable", Read::kBeforeAnEarlierOutput, "logs/1.dat", true},
       {"FileReadBeforeTheRunStarted", Read::kBeforeThisRunStarted, "logs/1.dat", false},
       {"AnotherFile", Read::kWhileWriting, "goutput.txt", false},
   };
@@ -289,7 +291,10 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
     const std::u16string log = P(dir, "logs/1.dat");
     std::unique_ptr<TextReader> open;
     if (c.read != Read::kWhileWriting) open = files.OpenTextFile(log);
-    if (c.read == Read::kInAnEarlierRun) files.CreateTextFile(P(dir, "earlier.txt"));
+    if (c.read == Read::kBeforeAnEarlierOutput) {
+      auto table = files.CreateTextFile(P(dir, "earlier.txt"));
+      ASSERT_TRUE(table && table->Commit());
+    }
     if (c.read != Read::kBeforeAndOpen) open.reset();
     if (c.read == Read::kBeforeThisRunStarted) files.StartRun();
     auto writer = files.CreateTextFile(P(dir, c.target));
@@ -352,7 +357,8 @@ TEST(PosixTextFiles, TemporaryFileIsPrivateUntilItIsComplete) {
   TempDir dir;
   int error = 0;
   mode_t mask = ::umask(0);
-  auto temp = PosixTempFile::Create(dir / "goutput.txt", 0600, error);
+  auto temp = PosixTempFile::Create(dir / TempNameFor(std::string_view("goutput.txt"), 42, 255),
+                                    0600, error);
   ::umask(mask);
   ASSERT_TRUE(temp) << error;
   EXPECT_EQ(Mode(temp->path()), 0600);
@@ -441,7 +447,8 @@ TEST(PosixTextFilesDeathTest, TerminatingSignalsRemoveTheTemporaryFile) {
         {
           RemoveTempFilesOnSignals();
           int error = 0;
-          auto temp = PosixTempFile::Create(dir / "goutput.txt", 0600, error);
+          auto temp = PosixTempFile::Create(dir / TempNameFor(std::string_view("goutput.txt"), 42, 255),
+                                    0600, error);
           if (!temp) std::_Exit(2);
           ::raise(number);
           std::_Exit(3);  // not reached: the signal ends the process
