@@ -90,11 +90,24 @@ std::size_t CountTabsToLineEnd(TextReader& reader) {
   return tabs;
 }
 
-// The header, read piece by piece: each name is decoded from its own bytes (a TAB is never part
-// of a double-byte character), so a huge header takes its names' memory and no more. Nothing
-// when it does not start with "Charactor"; `shown` then holds its start.
+bool IsLeadByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// How much of `bytes` is whole characters: all but a lead byte at the very end.
+std::size_t WholeCharacters(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) at += IsLeadByte(bytes[at]) ? 2 : 1;
+  return at > bytes.size() ? bytes.size() - 1 : bytes.size();
+}
+
+// The header, read piece by piece and decoded into its names as it comes (a TAB is never part
+// of a double-byte character), so that a huge header takes its names' memory and little more.
+// False when it does not start with "Charactor"; `shown` holds its start for the message.
 bool ReadHeader(TextReader& reader, ChartTable& table, std::u16string& shown) {
-  std::string cell;
+  std::u16string cell;
+  std::string carried;  // a lead byte whose second byte is in the next piece
   bool first = true;
   bool lineEnds = false;
   while (!lineEnds) {
@@ -105,13 +118,25 @@ bool ReadHeader(TextReader& reader, ChartTable& table, std::u16string& shown) {
     std::size_t start = 0;
     for (;;) {
       const std::size_t tab = piece.find('\t', start);
-      cell.append(piece.substr(start, tab - start));
-      if (tab == std::string_view::npos && !lineEnds) break;
+      std::string_view bytes = piece.substr(start, tab - start);
+      if (!carried.empty() && !bytes.empty()) {
+        carried += bytes.front();
+        AppendDecodedCp932(carried, cell);
+        carried.clear();
+        bytes.remove_prefix(1);
+      }
+      const bool cellEnds = tab != std::string_view::npos || lineEnds;
+      const std::size_t whole = cellEnds ? bytes.size() : WholeCharacters(bytes);
+      AppendDecodedCp932(bytes.substr(0, whole), cell);
+      carried.assign(bytes.substr(whole));
+      if (!cellEnds) break;
+      AppendDecodedCp932(carried, cell);  // a lone lead byte at a cell's end
+      carried.clear();
       if (first) {
-        if (cell != "Charactor") return false;
+        if (cell != u"Charactor") return false;
         first = false;
       } else {
-        table.names.push_back(DecodeCp932(cell));
+        table.names.push_back(std::move(cell));
       }
       cell.clear();
       if (tab == std::string_view::npos) break;
