@@ -1,6 +1,7 @@
 #include "check/log_scan.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_set>
 
 #include "check/post_fields.h"
@@ -80,9 +81,15 @@ LogScan ScanLog(std::u16string_view path, const std::unordered_set<std::int32_t>
 std::vector<LogScan> ScanLogs(const PollRecord& poll, TextFiles& files) {
   const std::vector<std::unordered_set<std::int32_t>> wanted = VotedPosts(poll);
   std::vector<LogScan> scans(poll.keys.size());
-  ParallelFor(scans.size(), UsableCpus(), [&](std::size_t i) {
+  auto scan = [&](std::size_t i) {
     if (i < poll.logPaths.size()) scans[i] = ScanLog(poll.logPaths[i], wanted[i], files);
-  });
+  };
+  try {
+    ParallelFor(scans.size(), UsableCpus(), scan);
+  } catch (const std::bad_alloc&) {
+    // The threads' own memory may be what ran out, as in the run: once more in this thread.
+    ParallelFor(scans.size(), 1, scan);
+  }
   return scans;
 }
 
