@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -263,7 +265,7 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
     kBeforeAndOpen,
     kBeforeAndClosed,
     kBeforeAnEarlierOutput,  // the table is written, then the ranking
-    kBeforeThisRunStarted,  // a table opened for its chart between two runs in one window
+    kBeforeThisRunStarted,   // a table opened for its chart between two runs in one window
   };
   struct Case {
     const char* name;
@@ -439,23 +441,53 @@ TEST(PosixTextFiles, LeftoversOfKilledRunsAreRemovedByTheNextTable) {
   EXPECT_FALSE(std::filesystem::exists(runningPath));
 }
 
-TEST(PosixTextFilesDeathTest, TerminatingSignalsRemoveTheTemporaryFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+// Each case runs in a child process made here, so that the folder it writes in is the one
+// counted afterwards (and removed: a child ends without running destructors).
+TEST(PosixTextFiles, SignalsAndLimitsLeaveNoTemporaryFile) {
+  enum class Child { kSignal, kIgnoredHangUp, kFileSizeLimit };
+  struct Case {
+    const char* name;
+    Child child;
+    int signal;
+    bool killed;  // by `signal`; otherwise it exits with 0
+  };
+  const Case cases[] = {
+      {"Interrupt", Child::kSignal, SIGINT, true},
+      {"Terminate", Child::kSignal, SIGTERM, true},
+      {"HangUp", Child::kSignal, SIGHUP, true},
+      {"HangUpIgnoredAsByNohup", Child::kIgnoredHangUp, SIGHUP, false},
+      {"FileSizeLimitFailsTheWrite", Child::kFileSizeLimit, SIGXFSZ, false},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
-    EXPECT_EXIT(
-        {
-          RemoveTempFilesOnSignals();
-          int error = 0;
-          auto temp = PosixTempFile::Create(dir / TempNameFor(std::string_view("goutput.txt"), 42, 255),
-                                    0600, error);
-          if (!temp) std::_Exit(2);
-          ::raise(number);
-          std::_Exit(3);  // not reached: the signal ends the process
-        },
-        ::testing::KilledBySignal(number), "")
-        << number;
-    EXPECT_EQ(dir.Count(), 0u) << number;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (c.child == Child::kIgnoredHangUp) ::signal(SIGHUP, SIG_IGN);
+      RemoveTempFilesOnSignals();
+      if (c.child == Child::kFileSizeLimit) {
+        struct rlimit none = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        PosixTextFiles files;
+        const FileResult written = files.ReplaceFile(P(dir, "goutput.txt"), "NEW");
+        std::_Exit(!written && written.detail() == u"File too large" ? 0 : 4);
+      }
+      int error = 0;
+      auto temp = PosixTempFile::Create(dir / TempNameFor(std::string_view("goutput.txt"), 42, 255),
+                                        0600, error);
+      if (!temp) std::_Exit(2);
+      ::raise(c.signal);
+      temp.reset();  // only when the signal did not end the process
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.killed) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << " " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << " " << status;
+    }
+    EXPECT_EQ(dir.Count(), 0u) << c.name;
   }
 }
 

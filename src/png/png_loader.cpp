@@ -40,7 +40,8 @@ bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
 // Why the file cannot be a whole shared object, checked before dlopen maps it: a FIFO would
 // make dlopen wait for a writer that never comes, and a file cut short (an install or update
 // that did not finish) is mapped past its end, which ends the process with SIGBUS when touched.
-// Nothing when it may be loaded, or when it cannot be opened (dlopen then says why).
+// Nothing when it may be loaded, or when it is no ELF file or cannot be opened (dlopen then
+// says why).
 std::optional<std::u16string> NotAWholeModule(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
@@ -58,7 +59,7 @@ std::optional<std::u16string> NotAWholeModule(const std::filesystem::path& path)
       std::string_view(reinterpret_cast<const char*>(header.e_ident), 4) !=
           "\x7F"
           "ELF") {
-    return u"共有ライブラリではありません (壊れているか、途中で切れています)";
+    return std::nullopt;  // no shared object at all: dlopen reads no further and says so
   }
   // Every part the headers name must lie within the file.
   std::uint64_t end =
