@@ -33,6 +33,8 @@ TEST(Messages, ExcerptsCutLongTextsAndShowNuls) {
       {"SurrogatePairAtTheCut", std::u16string(199, u'a') + u"\U0001F600" + u"b",
        std::u16string(199, u'a') + u"…"},
       {"Nul", std::u16string(u"K\0.x", 4), u"K\\0.x"},
+      // A terminal acts on control characters (ESC clears the screen): they are shown instead.
+      {"Controls", u"a\x1b[2J\x07\x7f\x85\tb", u"a\\x1B[2J\\x07\\x7F\\x85\tb"},
   };
   for (const Case& c : cases) EXPECT_EQ(messages::Excerpt(c.text), c.excerpt) << c.name;
 

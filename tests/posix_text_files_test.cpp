@@ -16,6 +16,7 @@
 #include "platform/log_path.h"
 #include "platform/posix_temp_file.h"
 #include "platform/replace_by_rename.h"
+#include "platform/utf8.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
@@ -87,11 +88,34 @@ TEST(PosixTextFiles, ReplacedTableKeepsItsPermissions) {
   ASSERT_TRUE(writer->Commit());
   EXPECT_EQ(Mode(dir / "goutput.txt"), 0640);
 
-  mode_t mask = ::umask(022);
-  auto fresh = files.CreateTextFile(P(dir, "new.txt"));
-  ASSERT_TRUE(fresh && fresh->Commit());
-  ::umask(mask);
-  EXPECT_EQ(Mode(dir / "new.txt"), 0644);
+  // A new file has the mode every new file gets: 0666 less the umask.
+  for (const mode_t umask : {022, 0, 027, 077}) {
+    const std::string name = "new" + std::to_string(umask) + ".txt";
+    mode_t mask = ::umask(umask);
+    auto fresh = files.CreateTextFile(P(dir, name));
+    ASSERT_TRUE(fresh && fresh->Commit());
+    ::umask(mask);
+    EXPECT_EQ(Mode(dir / name), 0666 & ~umask) << umask;
+  }
+}
+
+// The hidden file beside a target of the longest legal name still fits the folder: its copy
+// of the name is shortened, never inside a character, and is still known as a hidden file.
+TEST(PosixTextFiles, TheHiddenFileOfALongNameFitsTheFolder) {
+  std::string japanese;
+  for (int i = 0; i < 85; ++i) japanese += "票";
+  for (const std::string& name : {std::string(255, 'a'), std::string(236, 'b'), japanese}) {
+    const std::string temp = TempNameFor(std::string_view(name), 123456789, 255);
+    EXPECT_LE(temp.size(), 255u) << name.size();
+    EXPECT_TRUE(IsTempFileName(std::string_view(temp))) << temp;
+    EXPECT_EQ(FromUtf8(temp).find(u'\uFFFD'), std::u16string::npos) << temp;
+    TempDir dir;
+    PosixTextFiles files;
+    ASSERT_TRUE(Replace(files, P(dir, name), u"NEW")) << name.size();
+    EXPECT_EQ(dir.Read(name), "NEW");
+    EXPECT_EQ(dir.Count(), 1u);
+  }
+  EXPECT_EQ(TempNameFor(std::string_view("goutput.txt"), 42, 255), ".goutput.txt.kelvora-42");
 }
 
 TEST(PosixTextFiles, ALinkAtTheTargetIsFollowed) {
