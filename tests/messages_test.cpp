@@ -40,8 +40,9 @@ TEST(Messages, ExcerptsCutLongTextsAndShowNuls) {
 
   const std::u16string path = u"/" + std::u16string(400, u'd') + u"/goutput.txt";
   const std::u16string cut = messages::PathExcerpt(path);
-  EXPECT_EQ(cut,
-            u"/" + std::u16string(99, u'd') + u"…" + std::u16string(88, u'd') + u"/goutput.txt");
+  std::u16string expected(1, u'/');
+  expected.append(99, u'd').append(u"…").append(88, u'd').append(u"/goutput.txt");
+  EXPECT_EQ(cut, expected);
   EXPECT_EQ(messages::PathExcerpt(u"logs\\1.dat"), u"logs\\1.dat");
 }
 

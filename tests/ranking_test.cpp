@@ -40,10 +40,10 @@ TEST(Ranking, SharedRanksAndControlFileOrderAmongTies) {
 TEST(Ranking, ManyTiesKeepTheirOrder) {
   std::vector<std::pair<std::string, int>> characters;
   std::vector<std::string> expected;
-  for (int c = 0; c < 20; ++c) characters.push_back({"c" + std::to_string(c), 5});
+  for (int c = 0; c < 20; ++c) characters.push_back({std::string(1, 'a' + c), 5});
   characters.push_back({"top", 9});
   expected.push_back("1位 9票 top");
-  for (int c = 0; c < 20; ++c) expected.push_back("2位 5票 c" + std::to_string(c));
+  for (int c = 0; c < 20; ++c) expected.push_back(std::string("2位 5票 ") + char('a' + c));
   std::vector<std::string> lines;
   for (const std::u16string& line : RankingLines(Finals(characters))) {
     lines.push_back(testing::Utf8(line));

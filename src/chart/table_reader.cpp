@@ -107,7 +107,8 @@ std::size_t WholeCharacters(std::string_view bytes) {
 // False when it does not start with "Charactor"; `shown` holds its start for the message.
 bool ReadHeader(TextReader& reader, ChartTable& table, std::u16string& shown) {
   std::u16string cell;
-  std::string carried;  // a lead byte whose second byte is in the next piece
+  char carried[2] = {};  // a lead byte whose second byte is in the next piece
+  bool carrying = false;
   bool first = true;
   bool lineEnds = false;
   while (!lineEnds) {
@@ -119,19 +120,22 @@ bool ReadHeader(TextReader& reader, ChartTable& table, std::u16string& shown) {
     for (;;) {
       const std::size_t tab = piece.find('\t', start);
       std::string_view bytes = piece.substr(start, tab - start);
-      if (!carried.empty() && !bytes.empty()) {
-        carried += bytes.front();
-        AppendDecodedCp932(carried, cell);
-        carried.clear();
+      if (carrying && !bytes.empty()) {
+        carried[1] = bytes.front();
+        AppendDecodedCp932(std::string_view(carried, 2), cell);
+        carrying = false;
         bytes.remove_prefix(1);
       }
       const bool cellEnds = tab != std::string_view::npos || lineEnds;
       const std::size_t whole = cellEnds ? bytes.size() : WholeCharacters(bytes);
       AppendDecodedCp932(bytes.substr(0, whole), cell);
-      carried.assign(bytes.substr(whole));
+      if (whole < bytes.size()) {
+        carried[0] = bytes.back();
+        carrying = true;
+      }
       if (!cellEnds) break;
-      AppendDecodedCp932(carried, cell);  // a lone lead byte at a cell's end
-      carried.clear();
+      if (carrying) AppendDecodedCp932(std::string_view(carried, 1), cell);  // a lone lead byte
+      carrying = false;
       if (first) {
         if (cell != u"Charactor") return false;
         first = false;
