@@ -21,8 +21,9 @@ std::wstring Wide(std::u16string_view path) {
   return std::wstring(path.begin(), path.end());
 }
 
-// The system's wording of an error code, without the line break it ends with.
-FileResult SystemWords(DWORD error) {
+// The system's wording of an error code, without the line break it ends with; empty when the
+// system has none for it.
+std::u16string WordsOf(DWORD error) {
   wchar_t* text = nullptr;
   DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -33,6 +34,15 @@ FileResult SystemWords(DWORD error) {
          (words.back() == u'\n' || words.back() == u'\r' || words.back() == u' ')) {
     words.pop_back();
   }
+  return words;
+}
+
+// The failure in the system's words. Where the system has none for the code (wine knows no
+// ERROR_DIRECTORY_NOT_SUPPORTED), those of `instead`, the error the same operation gives there,
+// and only failing both the bare number.
+FileResult SystemWords(DWORD error, DWORD instead = 0) {
+  std::u16string words = WordsOf(error);
+  if (words.empty() && instead != 0) words = WordsOf(instead);
   if (words.empty()) {
     std::string code = "error " + std::to_string(error);
     words.assign(code.begin(), code.end());
@@ -98,7 +108,8 @@ FileResult CheckName(const std::wstring& path) {
   if (path.find(L'\0') != std::wstring::npos) return FileResult::Failed(Problem::kNulInName);
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return SystemWords(kDirectoryNotSupported);
+    // Opening a folder as a file is refused as access denied.
+    return SystemWords(kDirectoryNotSupported, ERROR_ACCESS_DENIED);
   }
   return FileResult();
 }
