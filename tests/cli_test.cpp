@@ -139,9 +139,11 @@ TEST_F(CliTest, ATerminalShowsControlCharactersVisibly) {
     std::istringstream in;
     std::ostringstream out, err;
     CliContext context{in, out, err, false, u"/poll", files, terminal};
-    EXPECT_EQ(RunCli({"--yes", "--ranking", "-"}, context), kExitFinished) << err.str();
+    EXPECT_EQ(RunCli({"--yes", "--ranking", "-", "--votes", "-"}, context), kExitFinished)
+        << err.str();
     EXPECT_NE(out.str().find(terminal ? "\nT\\x1B[2J\n" : "\nT\x1b[2J\n"), std::string::npos)
         << out.str();
+    EXPECT_NE(out.str().find("最初の行\n"), std::string::npos) << out.str();  // the TSV's rows
   }
 }
 

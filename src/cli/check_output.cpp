@@ -21,8 +21,12 @@ bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16
   if (path == u"-") {
     BeginStdout(context.out);
     rows([&](const check::Row& row) {
-      const std::string line = check::Utf8TsvRow(row);
-      context.out << (context.outIsTerminal ? ToUtf8(messages::Visible(FromUtf8(line))) : line);
+      std::string line = check::Utf8TsvRow(row);
+      if (context.outIsTerminal) {  // the line's own break stays a break
+        line.pop_back();
+        line = ToUtf8(messages::Visible(FromUtf8(line))) + '\n';
+      }
+      context.out << line;
     });
     if ((why = EndStdout(context.out))) return true;
   }
