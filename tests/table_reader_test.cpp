@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "chara/decimal_text.h"
 #include "platform/cp932.h"
-#include "platform/memory_text_files.h"
+#include "platform/decimal_text.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 

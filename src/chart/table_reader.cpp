@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
 #include "chart/table_messages.h"
 #include "platform/cp932.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 namespace {

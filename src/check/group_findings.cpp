@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "chara/decimal_text.h"
 #include "check/check_context.h"
 #include "check/join.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::check {
 namespace {
