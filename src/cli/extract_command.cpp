@@ -4,9 +4,12 @@
 #include <ostream>
 
 #include "check/post_fields.h"
+#include "cli/stdout_result.h"
 #include "cli/terminal_services.h"
 #include "extract/extract.h"
+#include "extract/extract_messages.h"
 #include "platform/utf8.h"
+#include "run/messages.h"
 
 namespace kelvora {
 namespace {
@@ -127,12 +130,27 @@ std::optional<std::string> TakeExtractOptions(std::vector<std::string>& args,
 int RunExtract(ExtractRequest& request, std::u16string_view input, CliContext& context,
                TerminalServices& terminal) {
   request.options.skeletonPath = input;
-  request.options.listToStream = [&](std::string_view row) { context.out << row; };
+  const bool toStdout = request.options.listPath == u"-";
+  if (toStdout) BeginStdout(context.out);
+  request.options.listToStream = [&](std::string_view row) {
+    if (!context.outIsTerminal) {
+      context.out << row;
+      return;
+    }
+    // As the check's rows on a terminal: control characters shown, the row's own break kept.
+    row.remove_suffix(1);
+    context.out << ToUtf8(messages::Visible(FromUtf8(row))) << '\n';
+  };
   const extract::ExtractSummary summary =
       extract::Extract(request.options, terminal, context.files);
-  context.out << std::flush;
   for (const std::u16string& line : extract::SummaryLines(summary)) {
     context.err << ToUtf8(line) << '\n';
+  }
+  if (toStdout && summary.outcome == RunOutcome::kFinished) {
+    if (const FileResult listed = EndStdout(context.out); !listed) {
+      context.err << ToUtf8(extract::CannotWriteList(u"-", messages::ReasonLine(listed))) << '\n';
+      return kExitStopped;
+    }
   }
   switch (summary.outcome) {
     case RunOutcome::kFinished:
