@@ -36,6 +36,7 @@ function(kelvora_add_windows_zip)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples
             ${stage}/${name}/examples
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}/${name}/examples/expected
+            ${stage}/${name}/examples/extract/expected
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/${name}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/windows/THIRD-PARTY-NOTICES.txt
             ${stage}/${name}/
