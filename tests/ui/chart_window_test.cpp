@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <new>
 
 #include "chart/chart_files.h"
 #include "support/chart_tables.h"
@@ -88,7 +89,7 @@ class ChartWindowTest : public QObject {
     window.SetTable(testing::SampleTable(), QStringLiteral("/start/goutput.png"));
     QTemporaryDir dir;
     const QString nowhere = dir.filePath(QStringLiteral("no-such-folder/chart.png"));
-    dialogs.saveAnswers = {std::nullopt, SaveChoice{nowhere, QStringLiteral("PNG 画像 (*.png)")}};
+    dialogs.saveAnswers = {std::nullopt, FakeDialogs::Saved(nowhere, 0)};
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(dialogs.saves.at(0).startFile, QStringLiteral("/start/goutput.png"));
@@ -98,6 +99,20 @@ class ChartWindowTest : public QObject {
     QCOMPARE(dialogs.messages,
              QStringList{QStringLiteral("グラフを書き込めません\nファイル: ") + nowhere +
                          QStringLiteral("\n理由: No such file or directory")});
+  }
+
+  // The exception barrier: a failure inside a handler is a message, and the window goes on.
+  void throwingHandlerShowsAMessage() {
+    struct ThrowingFiles : ChartFiles {
+      FileResult Replace(std::u16string_view, std::string_view) override { throw std::bad_alloc(); }
+    } throwing;
+    ChartWindow window(dialogs, throwing);
+    window.SetTable(testing::SampleTable(), QString());
+    dialogs.saveAnswers = {FakeDialogs::Saved(QStringLiteral("/tmp/chart.svg"), 1)};
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("メモリが足りないため実行できません")});
+    window.TopCount->setValue(2);  // still working
+    QCOMPARE(window.View->Layout().series.size(), std::size_t{2});
   }
 
   void resizesWithTheWindow() {

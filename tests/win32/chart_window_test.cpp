@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "chart/chart_files.h"
 #include "kelvora_version.h"
 #include "support/chart_tables.h"
@@ -78,17 +80,18 @@ TEST_F(Win32Chart, MenuBarHasItsMenusOutsideTheClientArea) {
     std::wstring menu;
     std::vector<std::wstring> commands;
   };
-  const Case cases[] = {{L"ファイル", {L"表を開く…"}},
-                        {L"表示", {L"グラフ", L"検票"}},
-                        {L"ヘルプ", {L"バージョン情報"}}};
+  // With the mnemonics the Qt window has too.
+  const Case cases[] = {{L"ファイル(&F)", {L"表を開く(&O)…", L"票の抽出(&E)…"}},
+                        {L"表示(&V)", {L"グラフ(&G)", L"検票(&K)"}},
+                        {L"ヘルプ(&H)", {L"バージョン情報(&A)"}}};
   ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(std::size(cases)));
   for (int m = 0; m < GetMenuItemCount(bar); ++m) {
     SCOPED_TRACE(m);
-    EXPECT_EQ(Caption(bar, m), cases[m].menu);
+    EXPECT_EQ(RawCaption(bar, m), cases[m].menu);
     HMENU popup = GetSubMenu(bar, m);
     ASSERT_NE(popup, nullptr);
     std::vector<std::wstring> commands;
-    for (int c = 0; c < GetMenuItemCount(popup); ++c) commands.push_back(Caption(popup, c));
+    for (int c = 0; c < GetMenuItemCount(popup); ++c) commands.push_back(RawCaption(popup, c));
     EXPECT_EQ(commands, cases[m].commands);
   }
   // The menu takes its own room above the client area, which keeps 4665 x 4575 twips.
@@ -150,9 +153,10 @@ TEST_F(Win32Chart, ChartAfterARunShowsTheRunAndSavesPngAndSvg) {
   EXPECT_EQ(Text(form.Chart->Handle()), L"グラフ - " + Wide(kSampleTitle));
   EXPECT_EQ(Text(form.Chart->TopCount), L"4");
   EXPECT_EQ(form.Chart->View().Layout().series.size(), 4u);
-  for (auto [button, caption] : {std::pair{form.Chart->SaveButton, L"画像を保存…"},
-                                 std::pair{form.Chart->CopyButton, L"コピー"},
-                                 std::pair{form.Chart->CopyRankingButton, L"順位をコピー"}}) {
+  // With the Alt keys the Qt window has too.
+  for (auto [button, caption] : {std::pair{form.Chart->SaveButton, L"画像を保存(&S)…"},
+                                 std::pair{form.Chart->CopyButton, L"コピー(&C)"},
+                                 std::pair{form.Chart->CopyRankingButton, L"順位をコピー(&R)"}}) {
     EXPECT_EQ(Text(button), caption);
   }
 
@@ -204,6 +208,20 @@ TEST_F(Win32Chart, SavingIsCancelledOrFailsWithAMessage) {
   EXPECT_EQ(dialogs.messages[0].substr(0, said.size()), said);
   EXPECT_GT(dialogs.messages[0].size(), said.size());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
+}
+
+// The exception barrier: a failure inside a handler is a message, and the window goes on.
+TEST_F(Win32Chart, ThrowingHandlerShowsAMessage) {
+  struct ThrowingFiles : ChartFiles {
+    FileResult Replace(std::u16string_view, std::string_view) override { throw std::bad_alloc(); }
+  } throwing;
+  ChartWindow chart(nullptr, dialogs, throwing);
+  chart.SetTable(testing::SampleTable(), u"");
+  dialogs.saves = {SaveChoice{U16(dir.path() / "chart.svg"), 1}};
+  Click(chart.SaveButton);
+  EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{u"メモリが足りないため実行できません"});
+  SetWindowTextW(chart.TopCount, L"2");  // still working
+  EXPECT_EQ(chart.View().Layout().series.size(), 2u);
 }
 
 TEST_F(Win32Chart, RealSaveDialogOffersBothTypesAndCancelSavesNothing) {
