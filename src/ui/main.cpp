@@ -7,6 +7,7 @@
 #include "platform/native_text_files.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/translation.h"
 
 #ifndef _WIN32
 #include "platform/posix_temp_file.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   // Ties the window to kelvora.desktop and its icon, where the desktop installed them.
   QApplication::setDesktopFileName(QStringLiteral("kelvora"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kelvora")));
+  kelvora::LoadQtJapanese(app);
   int status = 1;
   LastBox box;
   kelvora::Guard(box, [&] {

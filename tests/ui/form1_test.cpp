@@ -33,6 +33,7 @@
 #include "ui/extract_dialog.h"
 #include "ui/fake_dialogs.h"
 #include "ui/status_box.h"
+#include "ui/translation.h"
 
 namespace kelvora {
 namespace {
@@ -353,6 +354,25 @@ class Form1Test : public QObject {
     QVERIFY(form.Picture1->Lines().isEmpty());
   }
 
+  // A title longer than the box wraps: its end shows on the next row, not cut at the edge.
+  void statusBoxWrapsALongLine() {
+    Form1 form(dialogs, files);
+    form.Picture1->Print(QString(80, QChar(0x25A0)));  // ■
+    const QImage image = form.Picture1->grab().toImage();
+    const int row = form.Picture1->fontMetrics().height();
+    auto dark = [&](int top) {
+      int count = 0;
+      for (int y = top; y < top + row && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100;
+      }
+      return count;
+    };
+    const int inside = form.Picture1->contentsRect().top();
+    QVERIFY(dark(inside + row) > 20);            // the second row
+    QCOMPARE(dark(inside + 6 * row), 0);         // and no more than the text needs
+    QCOMPARE(form.Picture1->Lines().size(), 1);  // still one line
+  }
+
   void menuBarOpensTablesAndCharts() {
     Form1 form(dialogs, files);
     QCOMPARE(form.MenuBar->geometry().top(), 0);
@@ -471,6 +491,14 @@ class Form1Test : public QObject {
     QCOMPARE(form.TextInput->text(), QStringLiteral("/poll/graphbase_抽出.txt"));
     QVERIFY(dialogs.messages.isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  // Qt's own buttons speak Japanese once its translation is loaded.
+  void standardButtonsAreJapanese() {
+    QVERIFY(LoadQtJapanese(*qApp));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kelvora"), QStringLiteral("q"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
   }
 
   void realMessageBoxesAreTitledAndAnswered() {
