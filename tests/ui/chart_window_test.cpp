@@ -115,6 +115,22 @@ class ChartWindowTest : public QObject {
     QCOMPARE(window.View->Layout().series.size(), std::size_t{2});
   }
 
+  // Ctrl+S and Ctrl+C besides the buttons' Alt keys, as in the Win32 window.
+  void ctrlSSavesAndCtrlCCopies() {
+    ChartWindow window(dialogs, files);
+    window.SetTable(testing::SampleTable(), QString());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.SaveButton->text(), QStringLiteral("画像を保存(&S)…"));
+    dialogs.saveAnswers = {std::nullopt};
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.saves.size(), std::size_t{1});
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 800));
+  }
+
   void resizesWithTheWindow() {
     ChartWindow window(dialogs, files);
     window.SetTable(testing::SampleTable(), QString());

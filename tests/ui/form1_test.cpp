@@ -260,6 +260,10 @@ class Form1Test : public QObject {
                                   QStringLiteral("キー"), QStringLiteral("番号"),
                                   QStringLiteral("3番目の欄"), QStringLiteral("説明")}));
     QCOMPARE(window->CountLabel->text(), QStringLiteral("110 / 110 件"));
+    // 説明 shows right after 種類, in sight without scrolling.
+    QHeaderView* shown = window->FindingList->horizontalHeader();
+    QCOMPARE(shown->visualIndex(7), 1);
+    QVERIFY(shown->sectionViewportPosition(7) < window->FindingList->viewport()->width() / 2);
 
     // Saved as listed, it is the report kelvora-cli writes.
     const QString saved = sample.dir.filePath(QStringLiteral("report.tsv"));

@@ -432,8 +432,12 @@ TEST_F(Win32Chart, ChartFollowsTheWindowsSize) {
   chart.Show();
   EXPECT_TRUE(GetWindowLongW(chart.Handle(), GWL_STYLE) & WS_THICKFRAME);
   RECT view;
+  // The font is chosen once, not again on every step of a resize.
+  const LRESULT font = SendMessageW(chart.SaveButton, WM_GETFONT, 0, 0);
+  ASSERT_NE(font, 0);
   for (SIZE size : {SIZE{1300, 900}, SIZE{800, 560}}) {
     SetWindowPos(chart.Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(SendMessageW(chart.SaveButton, WM_GETFONT, 0, 0), font);
     GetClientRect(chart.View().Handle(), &view);
     RECT client;
     GetClientRect(chart.Handle(), &client);
