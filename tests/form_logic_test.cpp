@@ -8,8 +8,8 @@
 
 #include "chart/table_messages.h"
 #include "platform/default_paths.h"
-#include "platform/memory_text_files.h"
 #include "support/chart_tables.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/text.h"
 

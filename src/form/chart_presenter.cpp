@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
 #include "chart/chart_files.h"
 #include "chart/ranking.h"
 #include "chart/svg_writer.h"
 #include "chart/table_messages.h"
 #include "form/event_guard.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
 #include "form/event_guard.h"
+#include "platform/decimal_text.h"
 #include "platform/text_files.h"
 #include "run/messages.h"
 

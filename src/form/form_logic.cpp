@@ -1,6 +1,5 @@
 #include "form/form_logic.h"
 
-#include "chara/decimal_text.h"
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
 #include "check/check_run.h"
@@ -8,6 +7,7 @@
 #include "form/extract_presenter.h"
 #include "form/view_services.h"
 #include "kelvora_version.h"
+#include "platform/decimal_text.h"
 #include "platform/default_paths.h"
 
 namespace kelvora {

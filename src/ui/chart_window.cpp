@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "chart_qt/chart_painter.h"
+#include "chart_qt/qt_text.h"
 #include "form/captions.h"
 #include "ui/chart_view.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 
 namespace kelvora {
 namespace {

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "chart_qt/qt_text.h"
 #include "form/captions.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 
 namespace kelvora {
 namespace {

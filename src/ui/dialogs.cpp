@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "ui/qt_text.h"
+#include "chart_qt/qt_text.h"
 
 namespace kelvora {
 namespace {

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chart_qt/qt_text.h"
 #include "form/captions.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 
 namespace kelvora {
 namespace {

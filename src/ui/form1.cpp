@@ -7,12 +7,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "chart_qt/qt_text.h"
 #include "form/captions.h"
 #include "ui/chart_window.h"
 #include "ui/check_window.h"
 #include "ui/dialogs.h"
 #include "ui/extract_dialog.h"
-#include "ui/qt_text.h"
 #include "ui/status_box.h"
 
 namespace kelvora {

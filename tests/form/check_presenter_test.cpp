@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 #include "support/text.h"
 
 namespace kelvora {

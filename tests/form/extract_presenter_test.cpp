@@ -8,8 +8,8 @@
 #include <deque>
 #include <new>
 
-#include "platform/memory_text_files.h"
 #include "platform/window_services.h"
+#include "support/memory_text_files.h"
 #include "support/text.h"
 
 namespace kelvora {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "chart_qt/qt_text.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 
 namespace kelvora {
 
