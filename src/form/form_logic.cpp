@@ -114,7 +114,7 @@ void FormLogic::Extract() {
 }
 
 void FormLogic::Exit() {
-  view_.ExitProcess();
+  Guard(view_, [&] { view_.ExitProcess(); });
 }
 
 }  // namespace kelvora
