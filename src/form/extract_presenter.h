@@ -36,10 +36,8 @@ inline constexpr std::array<std::u16string_view, kExtractFieldCount> kExtractFie
 // What a box is called in a message: its caption without the mnemonic and the colon.
 std::u16string_view ExtractFieldName(ExtractField field);
 
-inline constexpr std::array<FileFilter, 2> kControlFileFilters = {{
-    {u"テキスト ファイル (*.txt)", u"*.txt"},
-    {u"すべてのファイル (*.*)", u"*.*"},
-}};
+// The skeleton's and the output's dialogs: text files first, preselected.
+inline constexpr const auto& kControlFileFilters = kTextFilesFirst;
 
 // The default output for a skeleton: beside it, "_抽出" added to its name.
 std::u16string ExtractedBeside(std::u16string_view skeleton);

@@ -3,6 +3,7 @@
 // What every window's file dialogs are asked and answer, the same under every toolkit: the
 // choices of the type list, and a file chosen for saving with the choice selected then.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,5 +21,12 @@ struct SaveChoice {
   std::u16string file;
   std::size_t filter = 0;
 };
+
+// Text files first, preselected, then all files: for opening or writing a control file or a
+// table.
+inline constexpr std::array<FileFilter, 2> kTextFilesFirst = {{
+    {u"テキスト ファイル (*.txt)", u"*.txt"},
+    {u"すべてのファイル (*.*)", u"*.*"},
+}};
 
 }  // namespace kelvora

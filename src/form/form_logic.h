@@ -35,10 +35,7 @@ inline constexpr std::array<FileFilter, 2> kPickFilters = {{
 }};
 inline constexpr std::size_t kPreselectedFilter = 1;
 // 表を開く…: text files first, preselected.
-inline constexpr std::array<FileFilter, 2> kTableFilters = {{
-    {u"テキスト ファイル (*.txt)", u"*.txt"},
-    {u"すべてのファイル (*.*)", u"*.*"},
-}};
+inline constexpr const auto& kTableFilters = kTextFilesFirst;
 
 // Where a table's chart is saved by default: beside it, under its name with ".png".
 std::u16string PictureBeside(std::u16string_view table);

@@ -15,6 +15,7 @@
 namespace kelvora {
 namespace {
 
+using testing::Twelve;
 using testing::Utf8;
 
 std::string Joined(const std::vector<std::size_t>& values) {
@@ -86,22 +87,6 @@ class FakeChartFiles : public ChartFiles {
   }
   std::vector<std::pair<std::string, std::string>> written;  // path and the first bytes
 };
-
-// B 50, C 30, D 30, then K … E by their counts, A, L: twelve characters.
-ChartTable Twelve() {
-  return testing::Finals({{"A", 1},
-                          {"B", 50},
-                          {"C", 30},
-                          {"D", 30},
-                          {"E", 2},
-                          {"F", 3},
-                          {"G", 4},
-                          {"H", 5},
-                          {"I", 6},
-                          {"J", 7},
-                          {"K", 8},
-                          {"L", 0}});
-}
 
 class ChartPresenterTest : public ::testing::Test {
  protected:

@@ -20,20 +20,6 @@ class ChartWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  static ChartTable Twelve() {
-    return testing::Finals({{"A", 1},
-                            {"B", 50},
-                            {"C", 30},
-                            {"D", 30},
-                            {"E", 2},
-                            {"F", 3},
-                            {"G", 4},
-                            {"H", 5},
-                            {"I", 6},
-                            {"J", 7},
-                            {"K", 8},
-                            {"L", 0}});
-  }
   static std::vector<std::size_t> Shown(const ChartWindow& window) {
     std::vector<std::size_t> shown;
     for (const ChartSeries& series : window.View->Layout().series) {
@@ -50,7 +36,7 @@ class ChartWindowTest : public QObject {
 
   void topCountAndTicksChooseTheCharacters() {
     ChartWindow window(dialogs, files);
-    window.SetTable(Twelve(), QString());
+    window.SetTable(testing::Twelve(), QString());
     QCOMPARE(window.TopCount->value(), 10);
     QCOMPARE(window.TopCount->maximum(), 12);
     QCOMPARE(window.Characters->item(0)->text(), QStringLiteral("1位 B (50票)"));

@@ -301,19 +301,7 @@ TEST_F(Win32Chart, CopiesTheRankingAndThePictureToTheClipboard) {
 
 TEST_F(Win32Chart, TopCountChoosesTheCharactersWithinTheTable) {
   ChartWindow chart(nullptr, dialogs, chartFiles);
-  chart.SetTable(testing::Finals({{"A", 1},
-                                  {"B", 50},
-                                  {"C", 30},
-                                  {"D", 30},
-                                  {"E", 2},
-                                  {"F", 3},
-                                  {"G", 4},
-                                  {"H", 5},
-                                  {"I", 6},
-                                  {"J", 7},
-                                  {"K", 8},
-                                  {"L", 0}}),
-                 u"");
+  chart.SetTable(testing::Twelve(), u"");
   EXPECT_EQ(Text(chart.TopCount), L"10");
   int low = 0, high = 0;
   SendMessageW(chart.TopArrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
@@ -365,19 +353,7 @@ std::vector<std::size_t> ShownCharacters(ChartWindow& chart) {
 
 TEST_F(Win32Chart, TicksChooseTheCharactersAndTheCountFollowsATop) {
   ChartWindow chart(nullptr, dialogs, chartFiles);
-  chart.SetTable(testing::Finals({{"A", 1},
-                                  {"B", 50},
-                                  {"C", 30},
-                                  {"D", 30},
-                                  {"E", 2},
-                                  {"F", 3},
-                                  {"G", 4},
-                                  {"H", 5},
-                                  {"I", 6},
-                                  {"J", 7},
-                                  {"K", 8},
-                                  {"L", 0}}),
-                 u"");
+  chart.SetTable(testing::Twelve(), u"");
   const std::vector<std::wstring> rows = Rows(chart);
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[0], L"1位 B (50票)");
