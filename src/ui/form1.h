@@ -95,7 +95,7 @@ class Form1 : public QWidget, private FormView {
   TextFiles& files_;
   FormLogic logic_;
   WaitCursor waitCursor_;
-  NativeChartFiles chartFiles_;
+  NativeChartFiles chartFiles_{files_};  // kept off the files the run read
 };
 
 }  // namespace kelvora

@@ -106,9 +106,9 @@ class Form1 : private FormView {
   std::unique_ptr<UiFont> font_;
   int dpi_ = 96;
   bool busy_ = false;
-  bool destroying_ = false;   // by the destructor: the process goes on
-  HWND lastFocus_ = nullptr;  // given back when the window is activated again
-  NativeChartFiles chartFiles_;
+  bool destroying_ = false;              // by the destructor: the process goes on
+  HWND lastFocus_ = nullptr;             // given back when the window is activated again
+  NativeChartFiles chartFiles_{files_};  // kept off the files the run read
 };
 
 }  // namespace kelvora::win32
