@@ -7,6 +7,7 @@
 #include "extract/extract_options.h"
 #include "platform/cp932.h"
 #include "platform/decimal_text.h"
+#include "run/parallel_for.h"
 
 namespace kelvora::extract {
 namespace {
@@ -80,15 +81,16 @@ void Line(TextWriter& writer, std::u16string_view text) {
 }
 
 // A review line, encoded once: only a line holding a character code page 932 cannot hold (its
-// bytes have more "?" than its text) is written again with that character as an entity.
-void ReviewText(TextWriter& writer, std::u16string_view text) {
-  std::string bytes = EncodeCp932(text);
-  if (std::count(bytes.begin(), bytes.end(), '?') == std::count(text.begin(), text.end(), u'?')) {
-    writer.WriteBytes(bytes);
-  } else {
-    writer.Write(Encodable(text));
+// bytes have more "?" than its text) is encoded again with that character as an entity.
+void AppendReview(std::string& out, std::u16string_view text) {
+  const std::size_t start = out.size();
+  AppendEncodedCp932(text, out);
+  if (std::count(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '?') !=
+      std::count(text.begin(), text.end(), u'?')) {
+    out.resize(start);
+    AppendEncodedCp932(Encodable(text), out);
   }
-  writer.WriteLine();
+  out += "\r\n";
 }
 
 void AppendDecimal(std::string& out, std::int32_t value) {
@@ -177,48 +179,65 @@ void WriteControlFile(const Generated& generated, TextWriter& writer) {
   const std::vector<std::vector<Vote>> votes = VotesOfEntrants(generated);
   std::vector<std::string> keyBytes;  // "1768662000-": the start of each log's votes
   for (const std::u16string& key : skeleton.header.keys) keyBytes.push_back(EncodeCp932(key) + "-");
-  for (std::size_t e = 0; e < skeleton.entrants.size(); ++e) {
+
+  // Each entrant's lines, and the uncounted posts in pieces, are made on several threads, each
+  // into its own bytes, and written in their order.
+  std::vector<std::string> sections(skeleton.entrants.size());
+  ParallelFor(sections.size(), generated.threads, [&](std::size_t e) {
+    std::string& out = sections[e];
     const Entrant& entrant = skeleton.entrants[e];
-    Bytes(writer, entrant.characterLine);
-    for (const std::string& alias : entrant.aliasLines) Bytes(writer, alias);
-    Line(writer, u"；抽出 " + ToDecimal(std::ssize(votes[e])) + u"票");
-    std::string line;
+    out += entrant.characterLine + "\r\n";
+    for (const std::string& alias : entrant.aliasLines) out += alias + "\r\n";
+    AppendEncodedCp932(u"；抽出 " + ToDecimal(std::ssize(votes[e])) + u"票", out);
+    out += "\r\n";
     for (std::size_t v = 0; v < votes[e].size(); ++v) {
-      line += keyBytes[votes[e][v].log];
-      AppendDecimal(line, votes[e][v].index);
-      line += ", ";
-      if ((v + 1) % kVotesPerLine == 0 || v + 1 == votes[e].size()) {
-        Bytes(writer, line);
-        line.clear();
-      }
+      out += keyBytes[votes[e][v].log];
+      AppendDecimal(out, votes[e][v].index);
+      out += ", ";
+      if ((v + 1) % kVotesPerLine == 0 || v + 1 == votes[e].size()) out += "\r\n";
     }
     for (const Vote& vote : votes[e]) {
       const DecidedPost& decided = *generated.posts[vote.post];
       const std::uint8_t flags = decided.flags | decided.post.names[vote.name].match.flags;
       if (flags == 0) continue;
-      ReviewText(writer, ReviewLine(FlagsText(flags), skeleton, decided.post,
-                                    written(decided.post.names[vote.name])));
+      AppendReview(out, ReviewLine(FlagsText(flags), skeleton, decided.post,
+                                   written(decided.post.names[vote.name])));
     }
+  });
+  for (std::string& section : sections) {
+    writer.WriteBytes(section);
+    std::string().swap(section);
   }
+
   Line(writer, u"；数えなかった書き込み");
-  for (std::size_t p = 0; p < generated.posts.size(); ++p) {
-    PrefetchAhead(generated.posts, p);
-    const DecidedPost& decided = *generated.posts[p];
-    const Post& post = decided.post;
-    if (decided.result != Kind::kCounted) {
-      std::u16string names;
-      for (const WrittenName& name : post.names) {
-        if (!names.empty()) names += u' ';
-        names += written(name);
+  constexpr std::size_t kPostsPerPiece = 1 << 14;
+  const std::size_t count = generated.posts.size();
+  std::vector<std::string> pieces((count + kPostsPerPiece - 1) / kPostsPerPiece);
+  ParallelFor(pieces.size(), generated.threads, [&](std::size_t piece) {
+    std::string& out = pieces[piece];
+    for (std::size_t p = piece * kPostsPerPiece; p < std::min(count, (piece + 1) * kPostsPerPiece);
+         ++p) {
+      PrefetchAhead(generated.posts, p);
+      const DecidedPost& decided = *generated.posts[p];
+      const Post& post = decided.post;
+      if (decided.result != Kind::kCounted) {
+        std::u16string names;
+        for (const WrittenName& name : post.names) {
+          if (!names.empty()) names += u' ';
+          names += written(name);
+        }
+        AppendReview(out, ReviewLine(KindName(decided.result), skeleton, post, names));
+        continue;
       }
-      ReviewText(writer, ReviewLine(KindName(decided.result), skeleton, post, names));
-      continue;
+      for (const WrittenName& name : post.names) {
+        if (name.match.entrant >= 0) continue;
+        AppendReview(out, ReviewLine(KindName(name.match.kind), skeleton, post, written(name)));
+      }
     }
-    for (std::size_t n = 0; n < post.names.size(); ++n) {
-      if (decided.post.names[n].match.entrant >= 0) continue;
-      ReviewText(writer, ReviewLine(KindName(decided.post.names[n].match.kind), skeleton, post,
-                                    written(post.names[n])));
-    }
+  });
+  for (std::string& piece : pieces) {
+    writer.WriteBytes(piece);
+    std::string().swap(piece);
   }
   Line(writer, u"以上");
 }

@@ -31,6 +31,7 @@ struct Generated {
   int perPost = 1;
   std::u16string_view openMarker;
   std::u16string_view closeMarker;
+  std::size_t threads = 1;  // the entrants' sections and the review lines are made on these
 };
 
 void WriteControlFile(const Generated& generated, TextWriter& writer);

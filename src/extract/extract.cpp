@@ -120,6 +120,8 @@ ExtractSummary Execute(const ExtractOptions& options, WindowServices& window, Te
   if (std::optional<std::u16string> fault = LogsFault(logs, skeleton->header.keys)) {
     throw Stop{*fault};
   }
+  const std::size_t threads =
+      options.threads > 0 ? static_cast<std::size_t>(options.threads) : UsableCpus();
   std::vector<std::vector<DecidedPost>> posts;
   posts.reserve(logs.size());
   for (LogPosts& log : logs) {
@@ -135,7 +137,7 @@ ExtractSummary Execute(const ExtractOptions& options, WindowServices& window, Te
       ParallelFor(posts.size(), threads,
                   [&](std::size_t i) { std::vector<DecidedPost>().swap(posts[i]); });
     }
-  } release{posts, options.threads > 0 ? static_cast<std::size_t>(options.threads) : UsableCpus()};
+  } release{posts, threads};
   const PostList decided = InTimeOrder(posts);
   DecideRules rules;
   if (!options.pollDate.empty()) {
@@ -156,7 +158,7 @@ ExtractSummary Execute(const ExtractOptions& options, WindowServices& window, Te
   std::unique_ptr<TextWriter> output = files.CreateTextFile(options.outputPath, why);
   if (!output) throw Stop{messages::CannotCreateOutput(options.outputPath, why)};
   WriteControlFile({*skeleton, decided, rules.date, rules.open, rules.close, rules.perPost,
-                    options.openMarker, options.closeMarker},
+                    options.openMarker, options.closeMarker, threads},
                    *output);
   std::unique_ptr<TextWriter> list;
   if (!options.listPath.empty() && options.listPath != u"-") {
