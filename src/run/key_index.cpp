@@ -1,86 +1,114 @@
 #include "run/key_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kelvora {
 namespace {
 
-std::uint64_t Load(const char* bytes, std::size_t size) {
-  std::uint64_t word = 0;
-  if (size >= 8) {
-    std::memcpy(&word, bytes, 8);  // a fixed size: one load, no call
-    return word;
+// FNV-1a, 64 bits: every byte of a key goes into the hash, so keys that differ in any one byte
+// (consecutive numbers differ in their last ones) get unrelated hashes.
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+
+std::uint64_t Mix(std::uint64_t hash, unsigned byte) {
+  return (hash ^ byte) * kFnvPrime;
+}
+
+std::uint64_t HashBytes(std::string_view bytes) {
+  std::uint64_t hash = kFnvOffset;
+  for (char c : bytes) hash = Mix(hash, static_cast<unsigned char>(c));
+  return hash;
+}
+
+// The same over the key's UTF-8 bytes (a lone surrogate as its three bytes), made as they are
+// hashed: an ASCII key hashes alike as text and as bytes.
+std::uint64_t HashUnits(std::u16string_view units) {
+  std::uint64_t hash = kFnvOffset;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t c = units[i];
+    if (c < 0x80) {
+      hash = Mix(hash, c);
+      continue;
+    }
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+      hash = Mix(hash, 0xF0 | (c >> 18));
+      hash = Mix(hash, 0x80 | ((c >> 12) & 0x3F));
+    } else if (c >= 0x800) {
+      hash = Mix(hash, 0xE0 | (c >> 12));
+    } else {
+      hash = Mix(hash, 0xC0 | (c >> 6));
+      hash = Mix(hash, 0x80 | (c & 0x3F));
+      continue;
+    }
+    hash = Mix(hash, 0x80 | ((c >> 6) & 0x3F));
+    hash = Mix(hash, 0x80 | (c & 0x3F));
   }
-  for (std::size_t k = 0; k < size; ++k) {
-    word |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[k])) << (8 * k);
-  }
-  return word;
-}
-
-// Keys are short (a thread's number, about ten digits) and a poll looks one up for every vote:
-// two loads make their words, one multiply mixes them.
-void Words(std::string_view key, std::uint64_t& head, std::uint64_t& tail) {
-  head = Load(key.data(), key.size());
-  tail = key.size() > 8 ? Load(key.data() + key.size() - 8, 8) : 0;
-}
-
-std::uint64_t Hash(std::uint64_t head, std::uint64_t tail, std::size_t size) {
-  std::uint64_t hash = (head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ size) * 0xbf58476d1ce4e5b9ULL;
-  return hash ^ (hash >> 29);
-}
-
-bool IsAscii(std::u16string_view key) {
-  return std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; });
+  return hash;
 }
 
 }  // namespace
 
 KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
-  std::size_t size = 16;
-  while (size < keys.size() * 2) size *= 2;
-  slots_.resize(size);
-  longBytes_.resize(size);
-  mask_ = size - 1;
+  const unsigned bits =
+      std::max(4u, static_cast<unsigned>(std::bit_width(keys.size() * 2 - (keys.empty() ? 0 : 1))));
+  slots_.resize(std::size_t{1} << bits);
+  bits_ = bits;
+  const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::u16string& key = keys[i];
-    if (!IsAscii(key)) {
-      others_.emplace(key, static_cast<std::int32_t>(i));  // an equal key came first: kept
-      continue;
-    }
-    if (Find(key) >= 0) continue;
-    const std::string bytes(key.begin(), key.end());
-    Entry entry;
-    Words(bytes, entry.head, entry.tail);
-    entry.size = bytes.size();
+    if (Find(std::u16string_view(key)) >= 0) continue;  // an equal key came first: it is kept
+    Slot entry;
+    entry.hash = HashUnits(key);
+    entry.start = static_cast<std::uint32_t>(units_.size());
+    entry.size = static_cast<std::uint32_t>(key.size());
     entry.index = static_cast<std::int32_t>(i);
-    std::size_t slot = Hash(entry.head, entry.tail, entry.size) & mask_;
-    while (slots_[slot].index >= 0) slot = (slot + 1) & mask_;
+    entry.ascii = std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; });
+    units_ += key;
+    for (char16_t c : key) bytes_ += static_cast<char>(c < 0x80 ? c : 0);
+    std::size_t slot = Home(entry.hash);
+    while (slots_[slot].index >= 0) slot = (slot + 1) & mask;
     slots_[slot] = entry;
-    if (bytes.size() > 16) longBytes_[slot] = bytes;
   }
 }
 
 std::int32_t KeyIndex::Find(std::string_view key) const {
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-  Words(key, head, tail);
-  for (std::size_t slot = Hash(head, tail, key.size()) & mask_;; slot = (slot + 1) & mask_) {
-    const Entry& entry = slots_[slot];
+  const std::uint64_t hash = HashBytes(key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
+    const Slot& entry = slots_[slot];
     if (entry.index < 0) return -1;
-    if (entry.head == head && entry.tail == tail && entry.size == key.size() &&
-        (key.size() <= 16 || longBytes_[slot] == key)) {
+    if (entry.hash == hash && entry.size == key.size() && entry.ascii &&
+        (key.empty() || std::memcmp(bytes_.data() + entry.start, key.data(), key.size()) == 0)) {
       return entry.index;
     }
   }
 }
 
 std::int32_t KeyIndex::Find(std::u16string_view key) const {
-  if (!IsAscii(key)) {
-    auto found = others_.find(std::u16string(key));
-    return found == others_.end() ? -1 : found->second;
+  const std::uint64_t hash = HashUnits(key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
+    const Slot& entry = slots_[slot];
+    if (entry.index < 0) return -1;
+    if (entry.hash == hash && entry.size == key.size() &&
+        std::u16string_view(units_).substr(entry.start, entry.size) == key) {
+      return entry.index;
+    }
   }
-  return Find(std::string_view(std::string(key.begin(), key.end())));
+}
+
+std::size_t KeyIndex::LongestProbe() const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t longest = 0;
+  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+    if (slots_[slot].index < 0) continue;
+    longest = std::max(longest, ((slot - Home(slots_[slot].hash)) & mask) + 1);
+  }
+  return longest;
 }
 
 }  // namespace kelvora
