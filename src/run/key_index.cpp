@@ -12,14 +12,52 @@ namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 
-std::uint64_t Mix(std::uint64_t hash, unsigned byte) {
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t byte) {
   return (hash ^ byte) * kFnvPrime;
 }
 
 std::uint64_t HashBytes(std::string_view bytes) {
   std::uint64_t hash = kFnvOffset;
-  for (char c : bytes) hash = Mix(hash, static_cast<unsigned char>(c));
+  const char* p = bytes.data();
+  std::size_t size = bytes.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes a load, each still mixed in on its own and in order: a key is about ten bytes,
+    // and a poll hashes one for every vote.
+    for (; size >= 8; p += 8, size -= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, 8);
+      hash = Mix(hash, word & 0xFF);
+      hash = Mix(hash, (word >> 8) & 0xFF);
+      hash = Mix(hash, (word >> 16) & 0xFF);
+      hash = Mix(hash, (word >> 24) & 0xFF);
+      hash = Mix(hash, (word >> 32) & 0xFF);
+      hash = Mix(hash, (word >> 40) & 0xFF);
+      hash = Mix(hash, (word >> 48) & 0xFF);
+      hash = Mix(hash, word >> 56);
+    }
+  }
+  for (; size > 0; ++p, --size) hash = Mix(hash, static_cast<unsigned char>(*p));
   return hash;
+}
+
+// Whether `size` bytes at `a` and at `b` are the same, inline: a call to memcmp costs more
+// than comparing a key of ten bytes.
+bool SameBytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8) {
+    std::uint64_t x = 0, y = 0;
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(&x, a + at, 8);
+      std::memcpy(&y, b + at, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + size - 8, 8);  // the last eight, which may overlap the ones before
+    std::memcpy(&y, b + size - 8, 8);
+    return x == y;
+  }
+  for (std::size_t at = 0; at < size; ++at) {
+    if (a[at] != b[at]) return false;
+  }
+  return true;
 }
 
 // The same over the key's UTF-8 bytes (a lone surrogate as its three bytes), made as they are
@@ -82,7 +120,7 @@ std::int32_t KeyIndex::Find(std::string_view key) const {
     const Slot& entry = slots_[slot];
     if (entry.index < 0) return -1;
     if (entry.hash == hash && entry.size == key.size() && entry.ascii &&
-        (key.empty() || std::memcmp(bytes_.data() + entry.start, key.data(), key.size()) == 0)) {
+        SameBytes(bytes_.data() + entry.start, key.data(), key.size())) {
       return entry.index;
     }
   }
