@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/cp932.h"
+#include "run/control_batches.h"
 #include "run/control_lines.h"
 #include "run/messages.h"
 
@@ -88,6 +89,36 @@ void ForEachVoteAndHyphen(std::basic_string_view<Char> line, Visit vote) {
   }
 }
 
+// The marker's characters have one encoding each, so a line whose bytes lack it is no
+// character line; ", " is ASCII, found in the bytes exactly where it is in the text.
+bool MayBeCharacterLine(std::string_view bytes) {
+  static const std::string marker = EncodeCp932(u"キャラクター");
+  return bytes.find(marker) != std::string_view::npos;
+}
+
+// The votes of one vote line into `timed` when each has a listed key or none; false for a line
+// with any other vote (empty, bad), which the reader interprets in order, as it ends a list.
+template <class Char>
+bool CutCleanVotes(std::basic_string_view<Char> text, const KeyIndex& keys,
+                   std::vector<CompactVote>& timed, std::uint32_t& count) {
+  const std::size_t start = timed.size();
+  bool clean = true;
+  count = 0;
+  ForEachVoteAndHyphen(text, [&](std::basic_string_view<Char> vote, std::size_t hyphen) {
+    if (!clean) return;
+    ++count;
+    const VoteClass kind = Classify(vote, hyphen, keys);
+    if (kind.kind == VoteKind::kListed) {
+      timed.push_back(
+          {static_cast<std::uint16_t>(kind.log), static_cast<std::uint16_t>(kind.post)});
+    } else if (kind.kind != VoteKind::kUnlisted) {
+      clean = false;
+    }
+  });
+  if (!clean) timed.resize(start);
+  return clean;
+}
+
 std::u16string TextOf(std::u16string_view text) {
   return std::u16string(text);
 }
@@ -127,11 +158,8 @@ class CharacterLines {
 
   // Takes one line from the 4th on: a character line, a vote line, or one that is ignored.
   std::optional<std::u16string> Interpret(std::string_view bytes, std::int64_t line) {
-    // The marker's characters have one encoding each, so a line whose bytes lack it is no
-    // character line; ", " is ASCII, found in the bytes exactly where it is in the text.
-    static const std::string marker = EncodeCp932(u"キャラクター");
     const bool ascii = IsAsciiOnly(bytes);
-    if (!ascii && bytes.find(marker) != std::string_view::npos) {
+    if (!ascii && MayBeCharacterLine(bytes)) {
       const std::u16string text = DecodeCp932(bytes);
       if (IsCharacterLine(text)) return StartCharacter(text, line);
     }
@@ -146,6 +174,30 @@ class CharacterLines {
       CutVotes(std::u16string_view(DecodeCp932(bytes)), chara, line);
     }
     if (chara.count > kMaxCount) return messages::TooManyVotes(path_, line, chara.name);
+    return std::nullopt;
+  }
+
+  // Takes a classified batch's lines in order: a line of votes that each have a listed key or
+  // none, and that keep its character within the limit, by its classified votes; any other
+  // line by Interpret, which makes the same of the first kind.
+  std::optional<std::u16string> Join(const LineBatch& batch) {
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+      const std::uint32_t votes = batch.votes[k];
+      if (votes == LineBatch::kNoVotes) continue;
+      if (votes != LineBatch::kReadInOrder && !characters_.empty() &&
+          characters_.back().count + votes <= kMaxCount) {
+        CharacterVotes& chara = characters_.back();
+        if (!chara.listEnded) {
+          const auto begin = batch.timed.begin();
+          chara.timed.insert(chara.timed.end(), begin + (k == 0 ? 0 : batch.timedEnds[k - 1]),
+                             begin + batch.timedEnds[k]);
+        }
+        chara.count += votes;
+        continue;
+      }
+      const std::int64_t line = batch.firstLine + static_cast<std::int64_t>(k);
+      if (std::optional<std::u16string> stop = Interpret(batch.Line(k), line)) return stop;
+    }
     return std::nullopt;
   }
 
@@ -210,6 +262,26 @@ class CharacterLines {
 
 }  // namespace
 
+void ClassifyBatch(LineBatch& batch, const KeyIndex& keys) {
+  batch.votes.resize(batch.size());
+  batch.timedEnds.resize(batch.size());
+  for (std::size_t k = 0; k < batch.size(); ++k) {
+    const std::string_view bytes = batch.Line(k);
+    const bool ascii = IsAsciiOnly(bytes);
+    std::uint32_t& votes = batch.votes[k];
+    if (!ascii && MayBeCharacterLine(bytes)) {
+      votes = LineBatch::kReadInOrder;
+    } else if (!IsVoteLine(bytes)) {
+      votes = LineBatch::kNoVotes;
+    } else if (ascii ? !CutCleanVotes(bytes, keys, batch.timed, votes)
+                     : !CutCleanVotes(std::u16string_view(DecodeCp932(bytes)), keys, batch.timed,
+                                      votes)) {
+      votes = LineBatch::kReadInOrder;
+    }
+    batch.timedEnds[k] = batch.timed.size();
+  }
+}
+
 VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys) {
   return Classify(vote, vote.find(u'-'), keys);
 }
@@ -230,18 +302,63 @@ Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
   return header;
 }
 
+namespace {
+
+// The lines read on this thread and classified by the batches' helpers (or here).
+std::optional<std::u16string> ReadInBatches(ControlReader& reader, CharacterLines& characters,
+                                            ControlBatches& batches) {
+  const ControlBatches::Join join = [&](const LineBatch& batch) { return characters.Join(batch); };
+  LineBatch* batch = &batches.Open(reader.line() + 1);
+  for (;;) {
+    // Copied, as looking for the next line may move the reader's buffer; the last line, known
+    // to be the last once no other follows it, is never interpreted.
+    batch->Add(reader.Next());
+    if (reader.AtEnd()) {
+      batch->bytes.resize(batch->size() == 1 ? 0 : batch->ends[batch->size() - 2]);
+      batch->ends.pop_back();
+      return batches.Submit(true, join);
+    }
+    if (batch->bytes.size() >= ControlBatches::kBatchBytes) {
+      if (std::optional<std::u16string> stop = batches.Submit(false, join)) return stop;
+      batch = &batches.Open(reader.line() + 1);
+    }
+  }
+}
+
+// Lets the batches' helpers go however the reading ends.
+class FinishReading {
+ public:
+  explicit FinishReading(ControlBatches* batches) : batches_(batches) {}
+  ~FinishReading() {
+    if (batches_ != nullptr) batches_->FinishReading();
+  }
+  FinishReading(const FinishReading&) = delete;
+  FinishReading& operator=(const FinishReading&) = delete;
+
+ private:
+  ControlBatches* batches_;
+};
+
+}  // namespace
+
 Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16string_view path,
-                                                  const KeyIndex& keys, bool keepVotes) {
+                                                  const KeyIndex& keys, bool keepVotes,
+                                                  ControlBatches* batches) {
+  const FinishReading finish(batches);
   Phase<std::vector<CharacterVotes>> result;
   ControlReader reader(control, path, kHeaderLines);
   CharacterLines characters(keys, keepVotes, path);
   if ((result.stop = reader.RequireLine())) return result;
-  // The line just read is interpreted only once another follows: the last one never is. It is
-  // copied, as looking for the next line may move the reader's buffer.
-  std::string line(reader.Next());
-  while (!reader.AtEnd()) {
-    if ((result.stop = characters.Interpret(line, reader.line()))) break;
-    line.assign(reader.Next());
+  if (batches != nullptr && !keepVotes) {
+    result.stop = ReadInBatches(reader, characters, *batches);
+  } else {
+    // The line just read is interpreted only once another follows: the last one never is. It
+    // is copied, as looking for the next line may move the reader's buffer.
+    std::string line(reader.Next());
+    while (!reader.AtEnd()) {
+      if ((result.stop = characters.Interpret(line, reader.line()))) break;
+      line.assign(reader.Next());
+    }
   }
   if (!result.stop && !reader.ok()) result.stop = messages::CannotReadInput(path);
   result.value = characters.Take();

@@ -1,0 +1,138 @@
+#include "run/control_batches.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/cp932.h"
+#include "platform/memory_text_files.h"
+#include "run/key_index.h"
+
+namespace kelvora {
+namespace {
+
+struct Reading {
+  Phase<std::vector<CharacterVotes>> characters;
+  std::optional<std::u16string> headerStop;
+};
+
+// Reads a control file line by line on one thread, or in batches with `helpers` threads
+// classifying them beside the reader (none: the reader classifies every batch itself).
+Reading Read(const std::string& bytes, int helpers, bool batched, std::size_t failReadAfter = 0) {
+  MemoryTextFiles files;
+  files.Put(u"g.txt", bytes);
+  if (failReadAfter > 0) files.FailReadAfter(u"g.txt", failReadAfter);
+  FileResult why;
+  std::unique_ptr<TextReader> control = files.OpenTextFile(u"g.txt", why);
+  Reading reading;
+  Phase<ControlHeader> header = ReadHeader(*control, u"g.txt");
+  reading.headerStop = header.stop;
+  if (header.stop) return reading;
+  const KeyIndex keys(header.value.keys);
+  ControlBatches batches(keys);
+  std::vector<std::thread> threads;
+  for (int h = 0; h < helpers; ++h) threads.emplace_back([&] { batches.HelpUntilRead(); });
+  reading.characters =
+      ReadCharacters(*control, u"g.txt", keys, false, batched ? &batches : nullptr);
+  for (std::thread& thread : threads) thread.join();
+  return reading;
+}
+
+void ExpectSame(const Reading& a, const Reading& b, const std::string& what) {
+  ASSERT_EQ(a.headerStop, b.headerStop) << what;
+  EXPECT_EQ(a.characters.stop, b.characters.stop) << what;
+  const auto& x = a.characters.value;
+  const auto& y = b.characters.value;
+  ASSERT_EQ(x.size(), y.size()) << what;
+  for (std::size_t c = 0; c < x.size(); ++c) {
+    EXPECT_EQ(x[c].name, y[c].name) << what << " " << c;
+    EXPECT_EQ(x[c].line, y[c].line) << what << " " << c;
+    EXPECT_EQ(x[c].count, y[c].count) << what << " " << c;
+    EXPECT_EQ(x[c].listEnded, y[c].listEnded) << what << " " << c;
+    EXPECT_EQ(x[c].fault, y[c].fault) << what << " " << c;
+    ASSERT_EQ(x[c].timed.size(), y[c].timed.size()) << what << " " << c;
+    for (std::size_t v = 0; v < x[c].timed.size(); ++v) {
+      ASSERT_EQ(x[c].timed[v].log, y[c].timed[v].log) << what << " " << c << " " << v;
+      ASSERT_EQ(x[c].timed[v].post, y[c].timed[v].post) << what << " " << c << " " << v;
+    }
+  }
+}
+
+// Every way of reading gives what reading line by line gives.
+void ExpectEveryWayTheSame(const std::string& bytes, const std::string& what,
+                           std::size_t failReadAfter = 0) {
+  const Reading lineByLine = Read(bytes, 0, false, failReadAfter);
+  for (int helpers : {0, 1, 3}) {
+    ExpectSame(lineByLine, Read(bytes, helpers, true, failReadAfter),
+               what + ", helpers " + std::to_string(helpers));
+  }
+}
+
+const std::string kHeader = "logs\r\ntitle\r\n100 200 300 " + EncodeCp932(u"スレ") + " 100\r\n";
+std::string Character(const std::string& name) {
+  return EncodeCp932(u"■キャラクター") + name + EncodeCp932(u"　12票") + "\r\n";
+}
+
+TEST(ControlBatches, SmallFilesReadAsLineByLine) {
+  const std::string slev = EncodeCp932(u"スレ");
+  const std::pair<const char*, std::string> cases[] = {
+      {"votes of two characters", Character("a") + "100-5, 300-1, 200-7, \r\n" + Character("b") +
+                                      "200-1, 999-3, \r\n以上\r\n"},
+      {"a vote line before any character", "100-1, 200-2, \r\n" + Character("a") + "end\r\n"},
+      {"an empty vote ends the list", Character("a") + "100-1, , 200-2, \r\n200-3, \r\nend\r\n"},
+      {"a vote without a hyphen", Character("a") + "100-1, 1002, 200-2, \r\n100-4, \r\nend\r\n"},
+      {"a bad post index",
+       Character("a") + "100-1, 100-x, \r\n" + Character("b") + "100-1, \r\nx\r\n"},
+      {"an unlisted key with a bad index", Character("a") + "999-x, 100-2, \r\nx\r\n"},
+      {"votes with a key not in ASCII",
+       Character("a") + slev + "-4, 100-1, " + slev + "-x, \r\n" + slev + "-9, \r\nx\r\n"},
+      {"a name with a TAB", Character("a\tb") + "100-1, \r\nx\r\n"},
+      {"the last line is a vote line", Character("a") + "100-1, \r\n200-1, "},
+      {"only one line after the header", "100-1, \r\n"},
+      {"no line after the header", ""},
+      {"lines that are neither", Character("a") + "note\r\n100-1,200-2\r\n100-3, \r\nx\r\n"},
+      {"CR and LF alone", Character("a") + "100-1, \r200-2, \n300-3, \r\nx\r\n"},
+  };
+  for (const auto& [what, body] : cases) ExpectEveryWayTheSame(kHeader + body, what);
+  ExpectEveryWayTheSame("logs\r\ntitle\r\n", "no key line");
+}
+
+// Files of many batches, with every kind of line at random: votes across the ends of batches,
+// lists that end, characters past the limit of votes, a read that fails half-way.
+TEST(ControlBatches, LargeFilesReadAsLineByLine) {
+  std::uint64_t state = 0x5eed;
+  auto next = [&](std::uint64_t n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % n;
+  };
+  const std::string votes[] = {
+      "100-5",    "200-17", "300-0", "999-3",   "100-40000",
+      "200-x",    "1002",   "",      "300- 7 ", EncodeCp932(u"スレ") + "-2",
+      "200-32767"};
+  for (int round = 0; round < 12; ++round) {
+    std::string body;
+    const bool limit = round % 3 == 2;  // a character with more votes than the limit
+    for (int line = 0; line < (limit ? 900 : 3000); ++line) {
+      const std::uint64_t roll = next(100);
+      if (roll < 3) {
+        if (!limit) body += Character("c" + std::to_string(line));
+      } else if (roll < 5) {
+        body += "a line of no votes\r\n";
+      } else {
+        const std::uint64_t count = limit ? 60 : 1 + next(40);
+        for (std::uint64_t v = 0; v < count; ++v) {
+          // Mostly good votes; now and then one that ends the list.
+          body += (next(400) == 0 ? votes[4 + next(std::size(votes) - 4)] : votes[next(4)]) + ", ";
+        }
+        body += "\r\n";
+      }
+    }
+    const std::string file = kHeader + Character("first") + body + "end\r\n";
+    ExpectEveryWayTheSame(file, "round " + std::to_string(round));
+    EXPECT_EQ(Read(file, 0, false).characters.stop.has_value(), limit) << round;
+    if (round == 0) ExpectEveryWayTheSame(file, "failing read", file.size() / 2);
+  }
+}
+
+}  // namespace
+}  // namespace kelvora
