@@ -105,10 +105,13 @@ TEST(ControlBatches, LargeFilesReadAsLineByLine) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     return (state >> 33) % n;
   };
-  const std::string votes[] = {
-      "100-5",    "200-17", "300-0", "999-3",   "100-40000",
-      "200-x",    "1002",   "",      "300- 7 ", EncodeCp932(u"スレ") + "-2",
-      "200-32767"};
+  // Votes that keep the list going (bytes that are no character among them: a lead byte
+  // before "-" or ",", a lone trail byte, half-width kana), and votes that end it.
+  const std::string good[] = {
+      "100-5",  "200-17",     "300-0",   "999-3",      EncodeCp932(u"スレ") + "-2",
+      "\x82-5", "\xB1\xB2-1", "1\x82-3", "\x82\x40-1", "\xFF-\x40" + std::string("1")};
+  const std::string bad[] = {"100-40000", "200-x",     "1002",     "",
+                             "300- 7 ",   "200-32767", "100-\x82", EncodeCp932(u"スレ") + "-x"};
   for (int round = 0; round < 12; ++round) {
     std::string body;
     const bool limit = round % 3 == 2;  // a character with more votes than the limit
@@ -122,7 +125,7 @@ TEST(ControlBatches, LargeFilesReadAsLineByLine) {
         const std::uint64_t count = limit ? 60 : 1 + next(40);
         for (std::uint64_t v = 0; v < count; ++v) {
           // Mostly good votes; now and then one that ends the list.
-          body += (next(400) == 0 ? votes[4 + next(std::size(votes) - 4)] : votes[next(4)]) + ", ";
+          body += (next(400) == 0 ? bad[next(std::size(bad))] : good[next(std::size(good))]) + ", ";
         }
         body += "\r\n";
       }

@@ -98,16 +98,24 @@ bool MayBeCharacterLine(std::string_view bytes) {
 
 // The votes of one vote line into `timed` when each has a listed key or none; false for a line
 // with any other vote (empty, bad), which the reader interprets in order, as it ends a list.
-template <class Char>
-bool CutCleanVotes(std::basic_string_view<Char> text, const KeyIndex& keys,
+// The votes are cut from the line's bytes, ASCII or not: ",", " " and "-" are below 0x40, never
+// the second byte of a character, so they lie where they lie in the text, and a vote's bytes
+// decode to the vote's text. Only a vote that is not ASCII is decoded, to be looked up as text.
+bool CutCleanVotes(std::string_view line, bool ascii, const KeyIndex& keys,
                    std::vector<CompactVote>& timed, std::uint32_t& count) {
   const std::size_t start = timed.size();
   bool clean = true;
   count = 0;
-  ForEachVoteAndHyphen(text, [&](std::basic_string_view<Char> vote, std::size_t hyphen) {
+  ForEachVoteAndHyphen(line, [&](std::string_view vote, std::size_t hyphen) {
     if (!clean) return;
     ++count;
-    const VoteClass kind = Classify(vote, hyphen, keys);
+    VoteClass kind;
+    if (ascii || IsAsciiOnly(vote)) {
+      kind = Classify(vote, hyphen, keys);
+    } else {
+      const std::u16string text = DecodeCp932(vote);
+      kind = Classify(std::u16string_view(text), text.find(u'-'), keys);
+    }
     if (kind.kind == VoteKind::kListed) {
       timed.push_back(
           {static_cast<std::uint16_t>(kind.log), static_cast<std::uint16_t>(kind.post)});
@@ -273,9 +281,7 @@ void ClassifyBatch(LineBatch& batch, const KeyIndex& keys) {
       votes = LineBatch::kReadInOrder;
     } else if (!IsVoteLine(bytes)) {
       votes = LineBatch::kNoVotes;
-    } else if (ascii ? !CutCleanVotes(bytes, keys, batch.timed, votes)
-                     : !CutCleanVotes(std::u16string_view(DecodeCp932(bytes)), keys, batch.timed,
-                                      votes)) {
+    } else if (!CutCleanVotes(bytes, ascii, keys, batch.timed, votes)) {
       votes = LineBatch::kReadInOrder;
     }
     batch.timedEnds[k] = batch.timed.size();
