@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/memory_text_files.h"
+#include "run/control_lines.h"
 #include "run/key_index.h"
 
 namespace kelvora {
@@ -134,6 +135,48 @@ TEST(ControlBatches, LargeFilesReadAsLineByLine) {
     ExpectEveryWayTheSame(file, "round " + std::to_string(round));
     EXPECT_EQ(Read(file, 0, false).characters.stop.has_value(), limit) << round;
     if (round == 0) ExpectEveryWayTheSame(file, "failing read", file.size() / 2);
+  }
+}
+
+// A vote line that is not ASCII is cut on its bytes: it gives what its decoded text gives, cut
+// and classified as text, with bytes that are no character next to every ASCII it looks for.
+TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
+  const std::string pieces[] = {"100",  "200",  "-",    "-",        ", ",
+                                ",",    " ",    "1",    "7",        "\x82",
+                                "\x81", "\xB1", "\xFF", "\x82\xA0", EncodeCp932(u"スレ")};
+  std::uint64_t state = 77;
+  auto next = [&](std::uint64_t n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % n;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    for (std::uint64_t k = 0, n = 1 + next(30); k < n; ++k) line += pieces[next(std::size(pieces))];
+    line += ", ";
+    const Reading read = Read(kHeader + Character("a") + line + "\r\nend\r\n", 0, false);
+    ASSERT_FALSE(read.characters.stop) << round;
+    const CharacterVotes& chara = read.characters.value.at(0);
+    // The same line taken as text.
+    const std::vector<std::u16string> keys = {u"100", u"200", u"300", u"スレ", u"100"};
+    const KeyIndex index(keys);
+    std::vector<std::pair<int, int>> timed;
+    std::size_t count = 0;
+    bool ended = false;
+    ForEachVote(std::u16string_view(DecodeCp932(line)), [&](std::u16string_view vote) {
+      ++count;
+      if (ended) return true;
+      const VoteClass kind = ClassifyVote(vote, index);
+      if (kind.kind == VoteKind::kListed) timed.emplace_back(kind.log, kind.post);
+      ended = kind.kind != VoteKind::kListed && kind.kind != VoteKind::kUnlisted;
+      return true;
+    });
+    EXPECT_EQ(chara.count, count) << round;
+    EXPECT_EQ(chara.listEnded, ended) << round;
+    ASSERT_EQ(chara.timed.size(), timed.size()) << round;
+    for (std::size_t v = 0; v < timed.size(); ++v) {
+      EXPECT_EQ(chara.timed[v].log, timed[v].first) << round;
+      EXPECT_EQ(chara.timed[v].post, timed[v].second) << round;
+    }
   }
 }
 

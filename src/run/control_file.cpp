@@ -96,11 +96,18 @@ bool MayBeCharacterLine(std::string_view bytes) {
   return bytes.find(marker) != std::string_view::npos;
 }
 
+// A vote cut from a line's bytes, ASCII or not: ",", " " and "-" are below 0x40, never the
+// second byte of a character, so they lie where they lie in the text, and a vote's bytes decode
+// to the vote's text. Only a vote that is not ASCII is decoded, to be looked up as text.
+VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
+                        const KeyIndex& keys) {
+  if (asciiLine || IsAsciiOnly(vote)) return Classify(vote, hyphen, keys);
+  const std::u16string text = DecodeCp932(vote);
+  return Classify(std::u16string_view(text), text.find(u'-'), keys);
+}
+
 // The votes of one vote line into `timed` when each has a listed key or none; false for a line
 // with any other vote (empty, bad), which the reader interprets in order, as it ends a list.
-// The votes are cut from the line's bytes, ASCII or not: ",", " " and "-" are below 0x40, never
-// the second byte of a character, so they lie where they lie in the text, and a vote's bytes
-// decode to the vote's text. Only a vote that is not ASCII is decoded, to be looked up as text.
 bool CutCleanVotes(std::string_view line, bool ascii, const KeyIndex& keys,
                    std::vector<CompactVote>& timed, std::uint32_t& count) {
   const std::size_t start = timed.size();
@@ -109,13 +116,7 @@ bool CutCleanVotes(std::string_view line, bool ascii, const KeyIndex& keys,
   ForEachVoteAndHyphen(line, [&](std::string_view vote, std::size_t hyphen) {
     if (!clean) return;
     ++count;
-    VoteClass kind;
-    if (ascii || IsAsciiOnly(vote)) {
-      kind = Classify(vote, hyphen, keys);
-    } else {
-      const std::u16string text = DecodeCp932(vote);
-      kind = Classify(std::u16string_view(text), text.find(u'-'), keys);
-    }
+    const VoteClass kind = ClassifyBytes(vote, hyphen, ascii, keys);
     if (kind.kind == VoteKind::kListed) {
       timed.push_back(
           {static_cast<std::uint16_t>(kind.log), static_cast<std::uint16_t>(kind.post)});
@@ -127,11 +128,9 @@ bool CutCleanVotes(std::string_view line, bool ascii, const KeyIndex& keys,
   return clean;
 }
 
-std::u16string TextOf(std::u16string_view text) {
-  return std::u16string(text);
-}
-std::u16string TextOf(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());  // ASCII: each byte is its own character
+// A vote's text from its bytes: for ASCII, each byte is its own character.
+std::u16string TextOf(std::string_view vote, bool ascii) {
+  return ascii ? std::u16string(vote.begin(), vote.end()) : DecodeCp932(vote);
 }
 
 // Reads the control file's lines one by one, knowing their numbers.
@@ -176,11 +175,7 @@ class CharacterLines {
       return messages::VoteBeforeCharacter(path_, line, DecodeCp932(bytes));
     }
     CharacterVotes& chara = characters_.back();
-    if (ascii) {
-      CutVotes(bytes, chara, line);  // most vote lines: cut straight from the bytes
-    } else {
-      CutVotes(std::u16string_view(DecodeCp932(bytes)), chara, line);
-    }
+    CutVotes(bytes, ascii, chara, line);
     if (chara.count > kMaxCount) return messages::TooManyVotes(path_, line, chara.name);
     return std::nullopt;
   }
@@ -225,21 +220,21 @@ class CharacterLines {
     return std::nullopt;
   }
 
-  template <class Char>
-  void CutVotes(std::basic_string_view<Char> text, CharacterVotes& chara, std::int64_t line) {
-    ForEachVoteAndHyphen(text, [&](std::basic_string_view<Char> vote, std::size_t hyphen) {
+  void CutVotes(std::string_view bytes, bool ascii, CharacterVotes& chara, std::int64_t line) {
+    ForEachVoteAndHyphen(bytes, [&](std::string_view vote, std::size_t hyphen) {
       // Past the limit the run stops at the end of this line: the votes are only counted.
       if (++chara.count > kMaxCount) return;
       if (keepVotes_) {
-        chara.texts.push_back(TextOf(vote));
+        chara.texts.push_back(TextOf(vote, ascii));
         chara.textLines.push_back(line);
       }
-      if (!chara.listEnded) Take(Classify(vote, hyphen, keys_), vote, chara, line);
+      if (!chara.listEnded) {
+        Take(ClassifyBytes(vote, hyphen, ascii, keys_), vote, ascii, chara, line);
+      }
     });
   }
 
-  template <class Char>
-  void Take(const VoteClass& vote, std::basic_string_view<Char> text, CharacterVotes& chara,
+  void Take(const VoteClass& vote, std::string_view text, bool ascii, CharacterVotes& chara,
             std::int64_t line) {
     switch (vote.kind) {
       case VoteKind::kListed:
@@ -253,11 +248,11 @@ class CharacterLines {
         return;
       case VoteKind::kNoHyphen:
         chara.listEnded = true;
-        chara.fault = messages::VoteWithoutHyphen(path_, line, chara.name, TextOf(text));
+        chara.fault = messages::VoteWithoutHyphen(path_, line, chara.name, TextOf(text, ascii));
         return;
       case VoteKind::kBadIndex:
         chara.listEnded = true;
-        chara.fault = messages::BadPostIndex(path_, line, chara.name, TextOf(text));
+        chara.fault = messages::BadPostIndex(path_, line, chara.name, TextOf(text, ascii));
         return;
     }
   }
