@@ -7,37 +7,106 @@
 namespace kelvora {
 namespace {
 
-// FNV-1a, 64 bits: every byte of a key goes into the hash, so keys that differ in any one byte
-// (consecutive numbers differ in their last ones) get unrelated hashes.
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+// MurmurHash64A (Austin Appleby's, of the public domain), eight bytes a step: every byte of a
+// key goes into the hash, so keys that differ in any one byte (consecutive numbers differ in
+// their last ones) get unrelated hashes, and its last steps mix every bit into the low ones.
+constexpr std::uint64_t kMultiplier = 0xc6a4a7935bd1e995ULL;
+constexpr int kShift = 47;
+constexpr std::uint64_t kSeed = 0x9e3779b97f4a7c15ULL;
 
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t byte) {
-  return (hash ^ byte) * kFnvPrime;
+class Murmur64A {
+ public:
+  explicit Murmur64A(std::size_t size) : hash_(kSeed ^ (size * kMultiplier)) {}
+  void Block(std::uint64_t k) {
+    k *= kMultiplier;
+    k ^= k >> kShift;
+    k *= kMultiplier;
+    hash_ ^= k;
+    hash_ *= kMultiplier;
+  }
+  // The last 1 to 7 bytes, the first of them in the lowest byte of `tail`, or none.
+  std::uint64_t Finish(std::uint64_t tail, std::size_t tailSize) {
+    if (tailSize > 0) {
+      hash_ ^= tail;
+      hash_ *= kMultiplier;
+    }
+    hash_ ^= hash_ >> kShift;
+    hash_ *= kMultiplier;
+    hash_ ^= hash_ >> kShift;
+    return hash_;
+  }
+
+ private:
+  std::uint64_t hash_;
+};
+
+// `size` bytes (at most eight) as a word, the first in its lowest byte.
+std::uint64_t LoadLittle(const char* bytes, std::size_t size) {
+  std::uint64_t word = 0;
+  if (size == 8 && std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, 8);  // a fixed size: one load, no call
+    return word;
+  }
+  for (std::size_t k = 0; k < size; ++k) {
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+  }
+  return word;
 }
 
 std::uint64_t HashBytes(std::string_view bytes) {
-  std::uint64_t hash = kFnvOffset;
+  Murmur64A hash(bytes.size());
   const char* p = bytes.data();
-  std::size_t size = bytes.size();
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes a load, each still mixed in on its own and in order: a key is about ten bytes,
-    // and a poll hashes one for every vote.
-    for (; size >= 8; p += 8, size -= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, 8);
-      hash = Mix(hash, word & 0xFF);
-      hash = Mix(hash, (word >> 8) & 0xFF);
-      hash = Mix(hash, (word >> 16) & 0xFF);
-      hash = Mix(hash, (word >> 24) & 0xFF);
-      hash = Mix(hash, (word >> 32) & 0xFF);
-      hash = Mix(hash, (word >> 40) & 0xFF);
-      hash = Mix(hash, (word >> 48) & 0xFF);
-      hash = Mix(hash, word >> 56);
+  std::size_t rest = bytes.size();
+  for (; rest >= 8; p += 8, rest -= 8) hash.Block(LoadLittle(p, 8));
+  if (rest > 0 && bytes.size() >= 8) {
+    // The last eight bytes in one load, shifted down to the ones not yet taken.
+    return hash.Finish(LoadLittle(p + rest - 8, 8) >> (8 * (8 - rest)), rest);
+  }
+  return hash.Finish(LoadLittle(p, rest), rest);
+}
+
+// Calls byte(b) with each byte of the units' UTF-8 (a lone surrogate as its three bytes).
+template <class Visit>
+void ForEachUtf8Byte(std::u16string_view units, Visit byte) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t c = units[i];
+    if (c < 0x80) {
+      byte(c);
+    } else if (c < 0x800) {
+      byte(0xC0 | (c >> 6));
+      byte(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+               units[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+      byte(0xF0 | (c >> 18));
+      byte(0x80 | ((c >> 12) & 0x3F));
+      byte(0x80 | ((c >> 6) & 0x3F));
+      byte(0x80 | (c & 0x3F));
+    } else {
+      byte(0xE0 | (c >> 12));
+      byte(0x80 | ((c >> 6) & 0x3F));
+      byte(0x80 | (c & 0x3F));
     }
   }
-  for (; size > 0; ++p, --size) hash = Mix(hash, static_cast<unsigned char>(*p));
-  return hash;
+}
+
+// The same hash over the key's UTF-8 bytes, made as they are hashed: an ASCII key hashes alike
+// as text and as bytes.
+std::uint64_t HashUnits(std::u16string_view units) {
+  std::size_t size = 0;
+  ForEachUtf8Byte(units, [&](std::uint32_t) { ++size; });
+  Murmur64A hash(size);
+  std::uint64_t word = 0;
+  std::size_t filled = 0;
+  ForEachUtf8Byte(units, [&](std::uint32_t b) {
+    word |= static_cast<std::uint64_t>(b) << (8 * filled);
+    if (++filled == 8) {
+      hash.Block(word);
+      word = 0;
+      filled = 0;
+    }
+  });
+  return hash.Finish(word, filled);
 }
 
 // Whether `size` bytes at `a` and at `b` are the same, inline: a call to memcmp costs more
@@ -60,41 +129,13 @@ bool SameBytes(const char* a, const char* b, std::size_t size) {
   return true;
 }
 
-// The same over the key's UTF-8 bytes (a lone surrogate as its three bytes), made as they are
-// hashed: an ASCII key hashes alike as text and as bytes.
-std::uint64_t HashUnits(std::u16string_view units) {
-  std::uint64_t hash = kFnvOffset;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    std::uint32_t c = units[i];
-    if (c < 0x80) {
-      hash = Mix(hash, c);
-      continue;
-    }
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
-      hash = Mix(hash, 0xF0 | (c >> 18));
-      hash = Mix(hash, 0x80 | ((c >> 12) & 0x3F));
-    } else if (c >= 0x800) {
-      hash = Mix(hash, 0xE0 | (c >> 12));
-    } else {
-      hash = Mix(hash, 0xC0 | (c >> 6));
-      hash = Mix(hash, 0x80 | (c & 0x3F));
-      continue;
-    }
-    hash = Mix(hash, 0x80 | ((c >> 6) & 0x3F));
-    hash = Mix(hash, 0x80 | (c & 0x3F));
-  }
-  return hash;
-}
-
 }  // namespace
 
 KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
   const unsigned bits =
       std::max(4u, static_cast<unsigned>(std::bit_width(keys.size() * 2 - (keys.empty() ? 0 : 1))));
   slots_.resize(std::size_t{1} << bits);
-  bits_ = bits;
+  shift_ = 64 - bits;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::u16string& key = keys[i];

@@ -35,15 +35,11 @@ class KeyIndex {
     bool ascii = false;       // whether bytes_ holds the key's bytes
   };
 
-  // Fibonacci hashing (Knuth) of the hash to the table's size: the low bits of an FNV hash mix
-  // only the low bits of each byte and its high bits barely see the last byte, so neither end
-  // alone will do; the multiply carries every bit into the top ones, which are taken.
-  std::size_t Home(std::uint64_t hash) const {
-    return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ULL) >> (64 - bits_));
-  }
+  // The hash's top bits, which its last multiply mixes from all of them.
+  std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
 
+  unsigned shift_ = 0;       // 64 less the bits of a slot's number
   std::vector<Slot> slots_;  // open addressing, linear probing, at most half full
-  unsigned bits_ = 0;        // slots_ has 2^bits_ slots
   std::u16string units_;     // every kept key's units, one after another
   std::string bytes_;        // the same, byte per unit, for the ASCII keys
 };
