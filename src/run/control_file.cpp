@@ -99,11 +99,14 @@ bool MayBeCharacterLine(std::string_view bytes) {
 // A vote cut from a line's bytes, ASCII or not: ",", " " and "-" are below 0x40, never the
 // second byte of a character, so they lie where they lie in the text, and a vote's bytes decode
 // to the vote's text. Only a vote that is not ASCII is decoded, to be looked up as text.
-VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
-                        const KeyIndex& keys) {
-  if (asciiLine || IsAsciiOnly(vote)) return Classify(vote, hyphen, keys);
+VoteClass ClassifyDecoded(std::string_view vote, const KeyIndex& keys) {
   const std::u16string text = DecodeCp932(vote);
   return Classify(std::u16string_view(text), text.find(u'-'), keys);
+}
+inline VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
+                               const KeyIndex& keys) {
+  if (asciiLine || IsAsciiOnly(vote)) return Classify(vote, hyphen, keys);
+  return ClassifyDecoded(vote, keys);  // apart, so that the usual way is inlined
 }
 
 // The votes of one vote line into `timed` when each has a listed key or none; false for a line
