@@ -12,17 +12,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 before=${KELVORA_BEFORE:-}
 
-# NAME LOGS LINES CHARACTERS VOTES [make_poll options]
-shapes=(
-  "large|200 5000 500 2000"
-  "consecutive keys|200 5000 500 2000 --keys=consecutive"
-  "keys of random length|200 5000 500 2000 --keys=random-length"
-  "votes in key order|200 5000 500 2000 --votes-in-key-order"
-  "few big logs (5 x 30,000)|5 30000 500 2000"
-  "many small logs (5,000 x 200)|5000 200 500 2000 --keys=consecutive"
-  "1,000 votes a line|200 5000 500 2000 --votes-per-line=1000"
-  "clocks with centiseconds|200 5000 500 2000 --centiseconds"
-)
+source bench/shape_list.sh
 
 echo "CPUs: $(nproc); runs per time: $runs; after: $cli${before:+; before: $before}"
 echo
@@ -71,13 +61,11 @@ for entry in "${shapes[@]}"; do
   read -r -a args <<<"${entry#*|}"
   "$make_poll" "$work/shape" "${args[@]}"
   cd "$work/shape"
-  measure_rows "$name" "sh -c 'cat graphbase.txt logs/*.dat > /dev/null'"
+  if [[ $name == real-size* ]]; then
+    measure_rows "$name, x sh -c true" "sh -c true" all
+  else
+    measure_rows "$name" "sh -c 'cat graphbase.txt logs/*.dat > /dev/null'"
+  fi
   cd - >/dev/null
   rm -rf "$work/shape"
 done
-
-"$make_poll" "$work/poll" 20 1000 100 100
-cd "$work/poll"
-measure_rows "real-size poll (20 x 1,000, 10,000 votes), x sh -c true" "sh -c true" all
-cd - >/dev/null
-rm -rf "$work/poll"
