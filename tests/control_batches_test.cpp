@@ -19,7 +19,9 @@ struct Reading {
 
 // Reads a control file line by line on one thread, or in batches with `helpers` threads
 // classifying them beside the reader (none: the reader classifies every batch itself).
-Reading Read(const std::string& bytes, int helpers, bool batched, std::size_t failReadAfter = 0) {
+// `alone`: the bytes read line by line before the batches.
+Reading Read(const std::string& bytes, int helpers, bool batched, std::size_t failReadAfter = 0,
+             std::size_t alone = 0) {
   MemoryTextFiles files;
   files.Put(u"g.txt", bytes);
   if (failReadAfter > 0) files.FailReadAfter(u"g.txt", failReadAfter);
@@ -30,7 +32,7 @@ Reading Read(const std::string& bytes, int helpers, bool batched, std::size_t fa
   reading.headerStop = header.stop;
   if (header.stop) return reading;
   const KeyIndex keys(header.value.keys);
-  ControlBatches batches(keys);
+  ControlBatches batches(keys, alone);
   std::vector<std::thread> threads;
   for (int h = 0; h < helpers; ++h) threads.emplace_back([&] { batches.HelpUntilRead(); });
   reading.characters =
@@ -64,8 +66,11 @@ void ExpectEveryWayTheSame(const std::string& bytes, const std::string& what,
                            std::size_t failReadAfter = 0) {
   const Reading lineByLine = Read(bytes, 0, false, failReadAfter);
   for (int helpers : {0, 1, 3}) {
-    ExpectSame(lineByLine, Read(bytes, helpers, true, failReadAfter),
-               what + ", helpers " + std::to_string(helpers));
+    for (std::size_t alone : {0, 1000}) {
+      ExpectSame(
+          lineByLine, Read(bytes, helpers, true, failReadAfter, alone),
+          what + ", helpers " + std::to_string(helpers) + ", alone " + std::to_string(alone));
+    }
   }
 }
 
@@ -110,7 +115,7 @@ TEST(ControlBatches, LargeFilesReadAsLineByLine) {
   // before "-" or ",", a lone trail byte, half-width kana), and votes that end it.
   const std::string good[] = {
       "100-5",  "200-17",     "300-0",   "999-3",      EncodeCp932(u"スレ") + "-2",
-      "\x82-5", "\xB1\xB2-1", "1\x82-3", "\x82\x40-1", "\xFF-\x40" + std::string("1")};
+      "\x82-5", "\xB1\xB2-1", "1\x82-3", "\x82\x40-1", "\xFF-@1"};
   const std::string bad[] = {"100-40000", "200-x",     "1002",     "",
                              "300- 7 ",   "200-32767", "100-\x82", EncodeCp932(u"スレ") + "-x"};
   for (int round = 0; round < 12; ++round) {
@@ -119,7 +124,7 @@ TEST(ControlBatches, LargeFilesReadAsLineByLine) {
     for (int line = 0; line < (limit ? 900 : 3000); ++line) {
       const std::uint64_t roll = next(100);
       if (roll < 3) {
-        if (!limit) body += Character("c" + std::to_string(line));
+        if (!limit) body += Character(std::string("c").append(std::to_string(line)));
       } else if (roll < 5) {
         body += "a line of no votes\r\n";
       } else {

@@ -1,12 +1,12 @@
 #pragma once
 
-// The control file read on one thread and its vote lines cut and classified on others. The
-// reading thread copies whole lines into batches of about 64 KiB and hands them over; any thread
-// (a helper, or the reader itself when no helper is free) classifies a batch; the reader then
-// takes the classified batches in file order, so what it makes of them is what one thread
-// reading line by line would make. At most kInFlight batches exist at a time, so the memory
-// stays bounded whatever the file's size: the reader classifies a batch itself rather than
-// wait, and waits only for a batch that another thread is classifying.
+// The control file read on one thread and its vote lines cut and classified on others. Past its
+// first mebibyte, the reading thread copies whole lines into batches of about 64 KiB and hands
+// them over; any thread (a helper, or the reader itself when no helper is free) classifies a
+// batch; the reader then takes the classified batches in file order, so what it makes of them is
+// what one thread reading line by line would make. At most kInFlight batches exist at a time, so
+// the memory stays bounded whatever the file's size: the reader classifies a batch itself rather
+// than wait, and waits only for a batch that another thread is classifying.
 
 #include <array>
 #include <condition_variable>
@@ -57,7 +57,12 @@ class ControlBatches {
   static constexpr std::size_t kInFlight = 8;
   using Join = std::function<std::optional<std::u16string>(const LineBatch&)>;
 
-  explicit ControlBatches(const KeyIndex& keys) : keys_(keys) {}
+  // A control file's first kBytesAlone bytes are read line by line.
+  static constexpr std::size_t kBytesAlone = 1 << 20;
+
+  explicit ControlBatches(const KeyIndex& keys, std::size_t bytesAlone = kBytesAlone)
+      : keys_(keys), bytesAlone_(bytesAlone) {}
+  std::size_t bytesAlone() const { return bytesAlone_; }
 
   // Helpers: classifies the oldest batch waiting for it; false when none waits.
   bool HelpOnce();
@@ -84,6 +89,7 @@ class ControlBatches {
   void Classify(Slot& slot, std::unique_lock<std::mutex>& lock);
 
   const KeyIndex& keys_;
+  std::size_t bytesAlone_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::array<Slot, kInFlight> slots_;

@@ -309,10 +309,12 @@ Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
 namespace {
 
 // The lines read on this thread and classified by the batches' helpers (or here).
+// `pending` is the line just read, which another follows.
 std::optional<std::u16string> ReadInBatches(ControlReader& reader, CharacterLines& characters,
-                                            ControlBatches& batches) {
+                                            ControlBatches& batches, std::string_view pending) {
   const ControlBatches::Join join = [&](const LineBatch& batch) { return characters.Join(batch); };
-  LineBatch* batch = &batches.Open(reader.line() + 1);
+  LineBatch* batch = &batches.Open(reader.line());
+  batch->Add(pending);
   for (;;) {
     // Copied, as looking for the next line may move the reader's buffer; the last line, known
     // to be the last once no other follows it, is never interpreted.
@@ -353,16 +355,20 @@ Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16s
   ControlReader reader(control, path, kHeaderLines);
   CharacterLines characters(keys, keepVotes, path);
   if ((result.stop = reader.RequireLine())) return result;
-  if (batches != nullptr && !keepVotes) {
-    result.stop = ReadInBatches(reader, characters, *batches);
-  } else {
-    // The line just read is interpreted only once another follows: the last one never is. It
-    // is copied, as looking for the next line may move the reader's buffer.
-    std::string line(reader.Next());
-    while (!reader.AtEnd()) {
-      if ((result.stop = characters.Interpret(line, reader.line()))) break;
-      line.assign(reader.Next());
+  // The line just read is interpreted only once another follows: the last one never is. It is
+  // copied, as looking for the next line may move the reader's buffer. With helpers, the file
+  // goes on in batches past its first bytes: a small one is read sooner alone than handed out.
+  const bool batched = batches != nullptr && !keepVotes;
+  std::string line(reader.Next());
+  std::size_t read = line.size();
+  while (!reader.AtEnd()) {
+    if (batched && read >= batches->bytesAlone()) {
+      result.stop = ReadInBatches(reader, characters, *batches, line);
+      break;
     }
+    if ((result.stop = characters.Interpret(line, reader.line()))) break;
+    line.assign(reader.Next());
+    read += line.size();
   }
   if (!result.stop && !reader.ok()) result.stop = messages::CannotReadInput(path);
   result.value = characters.Take();
