@@ -16,12 +16,21 @@
 namespace kelvora {
 namespace {
 
+// The steps of a vote, a million times a poll, are kept inline: called, they cost a quarter more
+// of the control file's instructions (GCC at -O2 keeps a function used in two places apart).
+#if defined(__GNUC__)
+#define KELVORA_INLINE [[gnu::always_inline]] inline
+#else
+#define KELVORA_INLINE inline
+#endif
+
 constexpr std::size_t kMaxCount = 32767;  // keys, characters and votes are signed 16-bit counts
 constexpr std::int64_t kHeaderLines = 3;
 
 // `hyphen` is where the first "-" of the vote is, or npos.
 template <class Char>
-VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen, const KeyIndex& keys) {
+KELVORA_INLINE VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen,
+                                  const KeyIndex& keys) {
   if (vote.empty()) return {VoteKind::kEmpty};
   if (hyphen == vote.npos) return {VoteKind::kNoHyphen};
   const std::int32_t log = keys.Find(vote.substr(0, hyphen));
@@ -47,7 +56,7 @@ const Char* NextSeparator(const Char* from, const Char* to, const Char*& hyphen)
 
 #if defined(KELVORA_SSE2)
 // The same on bytes, sixteen at a time: a poll's control file is a million votes.
-const char* NextSeparator(const char* from, const char* to, const char*& hyphen) {
+KELVORA_INLINE const char* NextSeparator(const char* from, const char* to, const char*& hyphen) {
   hyphen = nullptr;
   const __m128i commas = _mm_set1_epi8(',');
   const __m128i spaces = _mm_set1_epi8(' ');
@@ -103,8 +112,8 @@ VoteClass ClassifyDecoded(std::string_view vote, const KeyIndex& keys) {
   const std::u16string text = DecodeCp932(vote);
   return Classify(std::u16string_view(text), text.find(u'-'), keys);
 }
-inline VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
-                               const KeyIndex& keys) {
+KELVORA_INLINE VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
+                                       const KeyIndex& keys) {
   if (asciiLine || IsAsciiOnly(vote)) return Classify(vote, hyphen, keys);
   return ClassifyDecoded(vote, keys);  // apart, so that the usual way is inlined
 }
