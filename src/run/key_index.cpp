@@ -109,6 +109,29 @@ std::uint64_t HashUnits(std::u16string_view units) {
   return hash.Finish(word, filled);
 }
 
+// The hash of an ASCII key with its first and last eight bytes, as the slots hold them, from
+// the same loads: most keys are eight to sixteen bytes, two loads in all.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline std::uint64_t
+HashAndWords(std::string_view key, std::uint64_t& head, std::uint64_t& tail) {
+  const std::size_t size = key.size();
+  if (size < 8) {
+    head = LoadLittle(key.data(), size);
+    tail = 0;
+    return Murmur64A(size).Finish(head, size);
+  }
+  head = LoadLittle(key.data(), 8);
+  tail = LoadLittle(key.data() + size - 8, 8);
+  if (size > 16) return HashBytes(key);
+  Murmur64A hash(size);
+  hash.Block(head);
+  if (size == 16) hash.Block(tail);
+  const std::size_t rest = size & 7;
+  return hash.Finish(rest == 0 ? 0 : tail >> (8 * (8 - rest)), rest);
+}
+
 // Whether `size` bytes at `a` and at `b` are the same, inline: a call to memcmp costs more
 // than comparing a key of ten bytes.
 bool SameBytes(const char* a, const char* b, std::size_t size) {
@@ -148,6 +171,7 @@ KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
     entry.ascii = std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; });
     units_ += key;
     for (char16_t c : key) bytes_ += static_cast<char>(c < 0x80 ? c : 0);
+    HashAndWords(std::string_view(bytes_).substr(entry.start), entry.head, entry.tail);
     std::size_t slot = Home(entry.hash);
     while (slots_[slot].index >= 0) slot = (slot + 1) & mask;
     slots_[slot] = entry;
@@ -155,13 +179,16 @@ KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
 }
 
 std::int32_t KeyIndex::Find(std::string_view key) const {
-  const std::uint64_t hash = HashBytes(key);
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  const std::uint64_t hash = HashAndWords(key, head, tail);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
     const Slot& entry = slots_[slot];
     if (entry.index < 0) return -1;
-    if (entry.hash == hash && entry.size == key.size() && entry.ascii &&
-        SameBytes(bytes_.data() + entry.start, key.data(), key.size())) {
+    if (entry.hash == hash && entry.size == key.size() && entry.ascii && entry.head == head &&
+        entry.tail == tail &&
+        (key.size() <= 16 || SameBytes(bytes_.data() + entry.start, key.data(), key.size()))) {
       return entry.index;
     }
   }

@@ -29,6 +29,11 @@ class KeyIndex {
  private:
   struct Slot {
     std::uint64_t hash = 0;
+    // An ASCII key's first eight bytes and its last eight (they overlap for fewer than sixteen;
+    // fewer than eight are all in `head`): the whole key up to sixteen bytes, compared here
+    // rather than in bytes_.
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
     std::uint32_t start = 0;  // of the key's units in units_ (and bytes in bytes_)
     std::uint32_t size = 0;   // in units
     std::int32_t index = -1;  // -1: an empty slot
