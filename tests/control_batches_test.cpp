@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "platform/cp932.h"
-#include "platform/memory_text_files.h"
 #include "run/control_lines.h"
 #include "run/key_index.h"
+#include "support/memory_text_files.h"
 
 namespace kelvora {
 namespace {

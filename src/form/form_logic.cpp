@@ -1,8 +1,8 @@
 #include "form/form_logic.h"
 
-#include "chara/decimal_text.h"
 #include "check/check_run.h"
 #include "kelvora_version.h"
+#include "platform/decimal_text.h"
 #include "platform/default_paths.h"
 #include "platform/window_services.h"
 

@@ -12,6 +12,7 @@
 #include "run/key_index.h"
 #include "run/messages.h"
 #include "run/parallel_for.h"
+#include "run/run_line_scan.h"
 #include "run/table.h"
 #include "run/tally.h"
 
@@ -89,10 +90,12 @@ std::optional<std::u16string> VoteFault(const std::vector<CharacterVotes>& chara
 
 class RunPhases {
  public:
-  RunPhases(std::u16string_view input, TextFiles& files, RunOptions options, RunResult& result)
+  RunPhases(std::u16string_view input, TextFiles& files, RunOptions options, LineScan scan,
+            RunResult& result)
       : input_(input),
         files_(files),
         options_(options),
+        scan_(scan),
         result_(result),
         threads_(options.threads > 0 ? static_cast<std::size_t>(options.threads)
                                      : std::min(UsableCpus(), kMaxThreads)) {}
@@ -128,7 +131,7 @@ class RunPhases {
         const std::size_t i = nextLog++;
         if (i >= logs.size()) break;
         if (!controlStopped) {
-          logs[i] = LoadLog(header.value.folder, header.value.keys[i], files_, options_.scan);
+          logs[i] = LoadLog(header.value.folder, header.value.keys[i], files_, scan_);
         }
       }
       if (helped != nullptr) helped->HelpUntilRead();
@@ -162,12 +165,13 @@ class RunPhases {
   std::u16string_view input_;
   TextFiles& files_;
   RunOptions options_;
+  LineScan scan_;
   RunResult& result_;
   std::size_t threads_;
 };
 
 RunOutcome Execute(std::u16string_view input, std::u16string_view output, WindowServices& window,
-                   TextFiles& files, RunOptions options, RunResult& result) {
+                   TextFiles& files, RunOptions options, LineScan scan, RunResult& result) {
   auto stop = [&](const std::u16string& message) {
     window.ShowMessage(message);
     return RunOutcome::kStopped;
@@ -178,7 +182,7 @@ RunOutcome Execute(std::u16string_view input, std::u16string_view output, Window
   if (opened.value.declined) return RunOutcome::kDeclined;
 
   std::optional<std::u16string> fault =
-      RunPhases(input, files, options, result).Compute(*opened.value.control);
+      RunPhases(input, files, options, scan, result).Compute(*opened.value.control);
   if (fault) return stop(*fault);
   WriteTable(*opened.value.table, result.characters);
   if (FileResult stored = opened.value.table->Commit(); !stored) {
@@ -195,10 +199,16 @@ RunOutcome Execute(std::u16string_view input, std::u16string_view output, Window
 
 RunResult Run(std::u16string_view inputPath, std::u16string_view outputPath, WindowServices& window,
               TextFiles& files, RunOptions options) {
+  return RunWithLineScan(LineScan::kBytes, inputPath, outputPath, window, files, options);
+}
+
+RunResult RunWithLineScan(LineScan scan, std::u16string_view inputPath,
+                          std::u16string_view outputPath, WindowServices& window, TextFiles& files,
+                          RunOptions options) {
   RunResult result;
   files.StartRun();  // only what this run reads is kept from being replaced by its table
   try {
-    result.outcome = Execute(inputPath, outputPath, window, files, options, result);
+    result.outcome = Execute(inputPath, outputPath, window, files, options, scan, result);
   } catch (const std::bad_alloc&) {
     // The files are closed and the new table is dropped unwritten, so the old one stays.
     result = RunResult();
