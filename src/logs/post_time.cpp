@@ -275,8 +275,10 @@ bool UsualClock(const char* clock, int room, std::int32_t& time) {
   const std::uint64_t pairs = digits * 10 + (digits >> 8);
   time = static_cast<std::int32_t>((pairs & 0xFF) * 3600 + (pairs >> 24 & 0xFF) * 60 +
                                    (pairs >> 48 & 0xFF));
-  // To the nearest second, a half to the even one, as the general reading rounds the sum.
-  if (hundredths > 50 || (hundredths == 50 && (time & 1) != 0)) ++time;
+  // To the nearest second, a half to the even one, as the general reading rounds the sum;
+  // without a branch, as hundredths are as often above a half as below.
+  time += static_cast<std::int32_t>(hundredths > 50) |
+          (static_cast<std::int32_t>(hundredths == 50) & (time & 1));
   return true;
 }
 #endif
