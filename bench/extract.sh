@@ -46,7 +46,7 @@ peak_mib() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo "CPUs: $(nproc); runs per time: $runs; measuring $cli"
-"$make_poll" "$work/large" 200 5000 500 2000 votes-in-bodies
+"$make_poll" "$work/large" 200 5000 500 2000 --centiseconds --votes-in-bodies
 cd "$work/large"
 "$cli" --yes --extract extracted.txt skeleton.txt 2>&1 | head -4
 echo
@@ -67,7 +67,7 @@ echo
 printf '| %-24s | %10s | %12s |\n' "growth" "extract ms" "extract MiB"
 for size in "x1/4 50" "x1/2 100" "x1 200" "x2 400"; do
   set -- $size
-  "$make_poll" "$work/$1" "$2" 5000 500 1 votes-in-bodies
+  "$make_poll" "$work/$1" "$2" 5000 500 1 --centiseconds --votes-in-bodies
   cd "$work/$1"
   extract=$(median_ms "$cli" --yes --extract extracted.txt skeleton.txt)
   peak=$(peak_mib "$cli" --yes --extract extracted.txt skeleton.txt)
