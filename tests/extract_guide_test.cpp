@@ -43,6 +43,7 @@ TEST(ExtractGuide, ExplainsEveryMessageOfTheExtraction) {
       ForeignLog(u"logs\\1.dat", u"1", 10, 0, true),
       NoPollDate(),
       EmptyMarker(),
+      BadPollDate(u"2026/1/18"),
       BadCodePattern(u"[a"),
       CannotWriteList(u"list.tsv", u""),
       ListIsAnInput(u"list.tsv"),

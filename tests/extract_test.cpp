@@ -462,6 +462,17 @@ TEST(ExtractFiles, AHugeLineIsReadFromItsFirstMebibyte) {
                                                  "100-1 数えた 秋月かえで/秋月かえで"}));
 }
 
+TEST(ExtractFiles, APollDateOfAnotherFormIsRefused) {
+  for (const char16_t* date : {u"2026/1/18", u"2026/02/30", u"x"}) {
+    Poll poll({P("12:00:00", "a1", V("春野さくら"))}, {},
+              [&](ExtractOptions& o) { o.pollDate = date; });
+    EXPECT_EQ(poll.summary.outcome, RunOutcome::kStopped);
+    ASSERT_EQ(poll.window.messages.size(), 1u);
+    EXPECT_EQ(poll.window.messages[0].rfind(u"投票日は 2026/01/18 の形で", 0), 0u);
+    EXPECT_FALSE(poll.files.Get(u"out.txt"));
+  }
+}
+
 TEST(ExtractFiles, EmptyMarkersAreRefusedBeforeAnythingIsRead) {
   Poll poll({P("12:00:00", "a1", V("春野さくら"))}, {},
             [](ExtractOptions& o) { o.closeMarker.clear(); });

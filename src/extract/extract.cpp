@@ -109,6 +109,9 @@ ExtractSummary Execute(const ExtractOptions& options, WindowServices& window, Te
   ExtractSummary summary;
   if (!IsCodePattern(options.codePattern)) throw Stop{BadCodePattern(options.codePattern)};
   if (options.openMarker.empty() || options.closeMarker.empty()) throw Stop{EmptyMarker()};
+  if (!options.pollDate.empty() && !ParseDate(options.pollDate)) {
+    throw Stop{BadPollDate(options.pollDate)};
+  }
   std::optional<Skeleton> skeleton = ReadInput(options, window, files, summary);
   if (!skeleton) return summary;
   summary.skeletonVotesDropped = skeleton->voteLines;
@@ -134,8 +137,12 @@ ExtractSummary Execute(const ExtractOptions& options, WindowServices& window, Te
     std::vector<std::vector<DecidedPost>>& posts;
     std::size_t threads;
     ~Release() {
-      ParallelFor(posts.size(), threads,
-                  [&](std::size_t i) { std::vector<DecidedPost>().swap(posts[i]); });
+      try {
+        ParallelFor(posts.size(), threads,
+                    [&](std::size_t i) { std::vector<DecidedPost>().swap(posts[i]); });
+      } catch (...) {
+        posts.clear();  // no memory even for the loop: freed here, on one thread
+      }
     }
   } release{posts, threads};
   const PostList decided = InTimeOrder(posts);

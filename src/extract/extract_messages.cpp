@@ -65,6 +65,10 @@ std::u16string EmptyMarker() {
   return u"名前を囲む記号が空です。開きと閉じの記号を指定してください";
 }
 
+std::u16string BadPollDate(std::u16string_view date) {
+  return Join({u"投票日は 2026/01/18 の形で指定してください\n投票日: ", messages::Excerpt(date)});
+}
+
 std::u16string BadCodePattern(std::u16string_view pattern) {
   return Join({u"投票コードの正規表現が正しくありません\n正規表現: ", messages::Excerpt(pattern)});
 }

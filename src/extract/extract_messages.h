@@ -24,6 +24,7 @@ std::u16string ForeignLog(std::u16string_view path, std::u16string_view key, std
                           std::int64_t dated, bool fourth);
 std::u16string NoPollDate();
 std::u16string EmptyMarker();
+std::u16string BadPollDate(std::u16string_view date);
 std::u16string BadCodePattern(std::u16string_view pattern);
 std::u16string CannotWriteList(std::u16string_view path, std::u16string_view why);
 std::u16string ListIsAnInput(std::u16string_view path);
