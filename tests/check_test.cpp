@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"読まれなかった票 1-1", "読まれなかった票 9-9"}},
         CheckCase{"SameName",
                   {{u"1"}, {{u"1", kThreePosts}}, {{u"A", {u"1-0"}}, {u"B", {}}, {u"A", {u"1-1"}}}},
-                  {"同名のキャラクター A", "同名のキャラクター A"}},
+                  {"同名のキャラクター A", "票のないキャラクター B", "同名のキャラクター A"}},
         CheckCase{"SameKeyTwice",
                   {{u"1", u"2", u"1"},
                    {{u"1", kThreePosts}, {u"2", {At(u"13:00:00", u"ID:d")}}},
@@ -235,7 +235,8 @@ TEST(CheckTest, ForeignLogFindingNamesTheLog) {
                                       u"2<>名無し<><>2004/01/01(木) 12:01:00 ID:b<>本文<>",
                                       u"あぼーん<>あぼーん<>あぼーん<>あぼーん<>"}}},
                                    {{u"A", {}}}});
-  ASSERT_EQ(checked.result.findings.size(), 1u);
+  ASSERT_EQ(checked.result.findings.size(), 2u);
+  EXPECT_EQ(checked.result.findings[1].kind, Kind::kNoVotes);
   const Finding& f = checked.result.findings[0];
   EXPECT_EQ(f.kind, Kind::kForeignLog);
   EXPECT_EQ(f.line, 3);

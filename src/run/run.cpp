@@ -183,12 +183,14 @@ RunOutcome Execute(std::u16string_view input, std::u16string_view output, Window
 RunResult Run(std::u16string_view inputPath, std::u16string_view outputPath, WindowServices& window,
               TextFiles& files, RunOptions options) {
   RunResult result;
+  result.input = inputPath;
   files.StartRun();  // only what this run reads is kept from being replaced by its table
   try {
     result.outcome = Execute(inputPath, outputPath, window, files, options, result);
   } catch (const std::bad_alloc&) {
     // The files are closed and the new table is dropped unwritten, so the old one stays.
     result = RunResult();
+    result.input = inputPath;
     window.ShowMessage(messages::OutOfMemory(inputPath));
     result.outcome = RunOutcome::kStopped;
   }
