@@ -115,7 +115,8 @@ TEST(CliFiles, StopsSayTheTrueReason) {
          ::mkfifo((s / log).c_str(), 0600);
        },
        "--yes",
-       "スレッドログを開けません\nファイル: logs\\1072969200.dat\nスレッドキー: 「1072969200」\n"
+       "スレッドログを開けません\nファイル: {dir}/logs/1072969200.dat\n"
+       "(1 行目のフォルダは今のフォルダ {dir} から探します)\nスレッドキー: 「1072969200」\n"
        "理由: 名前付きパイプ (FIFO) です。通常のファイルではありません\n"},
       {"OutputFolderMissing", nullptr, "--yes graphbase.txt none/goutput.txt",
        "Output file を作成できません\nファイル: none/goutput.txt\n"
@@ -141,7 +142,7 @@ TEST(CliFiles, StopsSayTheTrueReason) {
     CliRun run = sample.Cli(c.args);
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
-    EXPECT_EQ(run.err, c.message) << c.name;
+    EXPECT_EQ(run.err, InSample(c.message, sample)) << c.name;
     EXPECT_EQ(sample.Table(), before) << c.name;
     if (fs::is_regular_file(sample / log)) {
       EXPECT_EQ(sample.Read(log), logBefore) << c.name;

@@ -60,7 +60,7 @@ TEST_F(CliTest, StopsWithTheMessageOnStderr) {
   CliRun run = Cli({"/poll/none.txt"});
   EXPECT_EQ(run.status, kExitStopped);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Input file が存在しません\n");
+  EXPECT_EQ(run.err, "Input file が存在しません\nファイル: /poll/none.txt\n");
 }
 
 TEST_F(CliTest, ExistingTableIsReplacedOnlyWhenTheUserAgrees) {
@@ -183,10 +183,11 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
          fs::create_directory(s / "logs/1072969200.dat");
        },
        "--yes",
-       "スレッドログを開けません\nファイル: logs\\1072969200.dat\nスレッドキー: 「1072969200」\n"
+       "スレッドログを開けません\nファイル: {dir}/logs/1072969200.dat\n"
+       "(1 行目のフォルダは今のフォルダ {dir} から探します)\nスレッドキー: 「1072969200」\n"
        "理由: Is a directory\n"},
       {"InputMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
-       "--yes none.txt", "Input file が存在しません\n"},
+       "--yes none.txt", "Input file が存在しません\nファイル: {dir}/none.txt\n"},
       // No one, root included, can make a file in /proc: a folder that takes no table.
       {"OutputFolderTakesNoFile", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
        "--yes graphbase.txt /proc/goutput.txt",
@@ -203,7 +204,7 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
     CliRun run = sample.Cli(c.args);
     EXPECT_EQ(run.status, kExitStopped) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
-    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err.rfind(InSample(c.message, sample), 0), 0u) << c.name << ": " << run.err;
     EXPECT_EQ(sample.Table(), before) << c.name;
     EXPECT_EQ(sample.Files(), files) << c.name;
   }

@@ -314,16 +314,15 @@ INSTANTIATE_TEST_SUITE_P(
             "LogMissing",
             {"/poll/logs", "t", "1 2", "x", ""},
             nullptr,
-            {"スレッドログが存在しません", "ファイル: \\poll\\logs\\2.dat", "スレッドキー: 「2」"}},
-        StopCase{
-            "EmptyKeyWithoutLog",
-            {"/poll/logs", "t", "1 ", "x", ""},
-            nullptr,
-            {"スレッドログが存在しません", "ファイル: \\poll\\logs\\.dat", "スレッドキー: 「」"}},
+            {"スレッドログが存在しません", "ファイル: /poll/logs/2.dat", "スレッドキー: 「2」"}},
+        StopCase{"EmptyKeyWithoutLog",
+                 {"/poll/logs", "t", "1 ", "x", ""},
+                 nullptr,
+                 {"スレッドログが存在しません", "ファイル: /poll/logs/.dat", "スレッドキー: 「」"}},
         StopCase{"LogCannotBeOpened",
                  kGood,
                  [](MemoryTextFiles& f) { f.FailOpen(u"/poll/logs/1.dat"); },
-                 {"スレッドログを開けません", "ファイル: \\poll\\logs\\1.dat"}},
+                 {"スレッドログを開けません", "ファイル: /poll/logs/1.dat"}},
         StopCase{"LogReadFails",
                  kGood,
                  [](MemoryTextFiles& f) { f.FailReadAfter(u"/poll/logs/1.dat", 3); },
@@ -331,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"LogTooLong",
                  kGood,
                  [](MemoryTextFiles& f) { f.Put(u"/poll/logs/1.dat", std::string(32768, '\n')); },
-                 {"スレッドログの行が多すぎます", "ファイル: \\poll\\logs\\1.dat"}}),
+                 {"スレッドログの行が多すぎます", "ファイル: /poll/logs/1.dat"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, SameFileStopsBeforeTheQuestion) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/buffered_writer.h"
+#include "platform/default_paths.h"
 #include "platform/line_reader.h"
 #include "platform/posix_temp_file.h"
 #include "platform/utf8.h"
@@ -216,6 +217,10 @@ std::unique_ptr<TextWriter> PosixTextFiles::CreateTextFile(std::u16string_view p
     return nullptr;
   }
   return std::make_unique<ReplacingWriter>(target, readFiles_.StartWatch());
+}
+
+std::u16string PosixTextFiles::CurrentFolder() {
+  return CurrentDirectory();
 }
 
 }  // namespace kelvora

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/buffered_writer.h"
+#include "platform/default_paths.h"
 #include "platform/line_reader.h"
 
 namespace kelvora {
@@ -258,6 +259,10 @@ std::unique_ptr<TextWriter> WindowsTextFiles::CreateTextFile(std::u16string_view
   CloseHandle(handle);
   DeleteFileW(probe.c_str());
   return std::make_unique<ReplacingWriter>(target, readFiles_.StartWatch());
+}
+
+std::u16string WindowsTextFiles::CurrentFolder() {
+  return CurrentDirectory();
 }
 
 }  // namespace kelvora

@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/cp932.h"
+#include "platform/utf8.h"
 #include "run/control_lines.h"
 #include "run/messages.h"
 
@@ -17,6 +18,13 @@ namespace {
 
 constexpr std::size_t kMaxCount = 32767;  // keys, characters and votes are signed 16-bit counts
 constexpr std::int64_t kHeaderLines = 3;
+
+// The marker's characters have one encoding each, so a line whose bytes lack it is no
+// character line.
+const std::string& CharacterMarker() {
+  static const std::string marker = EncodeCp932(u"キャラクター");
+  return marker;
+}
 
 // `hyphen` is where the first "-" of the vote is, or npos.
 template <class Char>
@@ -127,9 +135,8 @@ class CharacterLines {
 
   // Takes one line from the 4th on: a character line, a vote line, or one that is ignored.
   std::optional<std::u16string> Interpret(std::string_view bytes, std::int64_t line) {
-    // The marker's characters have one encoding each, so a line whose bytes lack it is no
-    // character line; ", " is ASCII, found in the bytes exactly where it is in the text.
-    static const std::string marker = EncodeCp932(u"キャラクター");
+    // ", " is ASCII, found in the bytes exactly where it is in the text.
+    const std::string& marker = CharacterMarker();
     const bool ascii = IsAsciiOnly(bytes);
     if (!ascii && bytes.find(marker) != std::string_view::npos) {
       const std::u16string text = DecodeCp932(bytes);
@@ -150,6 +157,7 @@ class CharacterLines {
   }
 
   std::vector<CharacterVotes> Take() { return std::move(characters_); }
+  bool HasCharacters() const { return !characters_.empty(); }
 
  private:
   std::optional<std::u16string> StartCharacter(std::u16string_view text, std::int64_t line) {
@@ -210,6 +218,12 @@ class CharacterLines {
 
 }  // namespace
 
+void Utf8Evidence::Add(std::string_view bytes) {
+  if (!valid_ || IsAsciiOnly(bytes)) return;
+  nonAscii_ = true;
+  valid_ = bytes.find(CharacterMarker()) == std::string_view::npos && IsValidUtf8(bytes);
+}
+
 VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys) {
   return Classify(vote, vote.find(u'-'), keys);
 }
@@ -220,7 +234,13 @@ Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
   std::u16string keyLine;
   for (std::u16string* line : {&header.value.folder, &header.value.title, &keyLine}) {
     if ((header.stop = reader.RequireLine())) return header;
-    *line = DecodeCp932(reader.Next());
+    const std::string_view bytes = reader.Next();
+    if (line == &header.value.folder && bytes.starts_with("\xEF\xBB\xBF")) {
+      header.stop = messages::Utf8Control(path);
+      return header;
+    }
+    header.value.encoding.Add(bytes);
+    *line = DecodeCp932(bytes);
   }
   std::replace(header.value.folder.begin(), header.value.folder.end(), u'/', u'\\');
   header.value.keys = SplitKeys(keyLine);
@@ -231,7 +251,8 @@ Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
 }
 
 Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16string_view path,
-                                                  const KeyIndex& keys, bool keepVotes) {
+                                                  const KeyIndex& keys, bool keepVotes,
+                                                  Utf8Evidence encoding) {
   Phase<std::vector<CharacterVotes>> result;
   ControlReader reader(control, path, kHeaderLines);
   CharacterLines characters(keys, keepVotes, path);
@@ -240,8 +261,15 @@ Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16s
   // copied, as looking for the next line may move the reader's buffer.
   std::string line(reader.Next());
   while (!reader.AtEnd()) {
+    if (!characters.HasCharacters()) encoding.Add(line);
     if ((result.stop = characters.Interpret(line, reader.line()))) break;
     line.assign(reader.Next());
+  }
+  if (!characters.HasCharacters() && encoding.Possible()) {
+    // Read on to the end, only to tell a UTF-8 file: its first vote line stopped the reading.
+    encoding.Add(line);
+    while (encoding.Possible() && !reader.AtEnd()) encoding.Add(reader.Next());
+    if (encoding.Shown() && reader.ok()) result.stop = messages::Utf8Control(path);
   }
   if (!result.stop && !reader.ok()) result.stop = messages::CannotReadInput(path);
   result.value = characters.Take();

@@ -1,6 +1,8 @@
 #include "run/messages.h"
 
 #include "chara/decimal_text.h"
+#include "platform/default_paths.h"
+#include "platform/log_path.h"
 #include "platform/utf8.h"
 
 namespace kelvora::messages {
@@ -84,6 +86,10 @@ std::u16string PathExcerpt(std::u16string_view path) {
   return Join({Visible(path.substr(0, CutPoint(path, kHead))), u"…", Visible(path.substr(tail))});
 }
 
+std::u16string InputMissing(std::u16string_view path, const std::u16string& currentFolder) {
+  return Join({kInputMissing, FileLine(PathTried(path, currentFolder))});
+}
+
 std::u16string SameFile(std::u16string_view path) {
   return Join({u"Input file と Output file が同じファイルです", FileLine(path)});
 }
@@ -106,6 +112,12 @@ std::u16string CannotWriteOutput(std::u16string_view path, const FileResult& why
                  FileLine(path), u"\n読み込んだファイル: ", PathExcerpt(why.detail())});
   }
   return Join({u"Output file に書き込めません", FileLine(path), ReasonLine(why)});
+}
+
+std::u16string Utf8Control(std::u16string_view path) {
+  return Join({u"Input file が UTF-8 で保存されています。Shift_JIS で保存し直してください",
+               FileLine(path),
+               u"\n保存のしかた: メモ帳なら「名前を付けて保存」で「エンコード」を ANSI にします"});
 }
 
 std::u16string TooFewLines(std::u16string_view path, std::int64_t lines) {
@@ -157,7 +169,7 @@ std::u16string OutOfMemory(std::u16string_view path) {
 }
 
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
-                         const FileResult& why) {
+                         const FileResult& why, const std::u16string& currentFolder) {
   if (why.problem() == FileResult::Problem::kNulInName) {
     return Join({u"スレッドキーまたはフォルダに NUL 文字があり、どのファイルも指せません",
                  FileLine(path), u"\nスレッドキー: ", Quoted(key)});
@@ -167,7 +179,12 @@ std::u16string LogFailed(LogError error, std::u16string_view path, std::u16strin
                              : error == LogError::kReadFailed
                                  ? u"スレッドログを読み込めません"
                                  : u"スレッドログの行が多すぎます (32767 行まで)";
-  return Join({what, FileLine(path), u"\nスレッドキー: ", Quoted(key), ReasonLine(why)});
+  const std::u16string system = LogPathForSystem(path);
+  const bool relative = IsRelativePath(system) && !currentFolder.empty();
+  return Join({what, FileLine(PathTried(system, currentFolder)),
+               relative ? u"\n(1 行目のフォルダは今のフォルダ " : u"",
+               relative ? PathExcerpt(currentFolder) : u"", relative ? u" から探します)" : u"",
+               u"\nスレッドキー: ", Quoted(key), ReasonLine(why)});
 }
 
 }  // namespace kelvora::messages

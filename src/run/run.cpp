@@ -39,7 +39,7 @@ Phase<RunFiles> OpenFiles(std::u16string_view input, std::u16string_view output,
   if (FileResult probe = files.FileExists(input); !probe) {
     // Something that is there but is no file gets its own reason, not "does not exist".
     opened.stop = probe.problem() == FileResult::Problem::kMissing
-                      ? std::u16string(messages::kInputMissing)
+                      ? messages::InputMissing(input, files.CurrentFolder())
                       : messages::CannotOpenInput(input, probe);
   } else if (files.SameFile(input, output)) {
     opened.stop = messages::SameFile(input);
@@ -69,10 +69,11 @@ LoadedLog LoadLog(std::u16string_view folder, std::u16string_view key, TextFiles
 }
 
 // The first log that failed, in key order, is the one reported.
-std::optional<std::u16string> LogFault(const std::vector<LoadedLog>& logs) {
+std::optional<std::u16string> LogFault(const std::vector<LoadedLog>& logs, TextFiles& files) {
   for (const LoadedLog& loaded : logs) {
     if (loaded.error != LogError::kNone) {
-      return messages::LogFailed(loaded.error, loaded.log.FileName, loaded.log.DatKey, loaded.why);
+      return messages::LogFailed(loaded.error, loaded.log.FileName, loaded.log.DatKey, loaded.why,
+                                 files.CurrentFolder());
     }
   }
   return std::nullopt;
@@ -114,7 +115,8 @@ class RunPhases {
     const std::size_t threads = logs.size() < kLogsPerThread ? 1 : threads_;
     ParallelFor(1 + logs.size(), threads, [&](std::size_t i) {
       if (i == 0) {
-        characters = ReadCharacters(control, input_, keys, options_.keepVotes);
+        characters =
+            ReadCharacters(control, input_, keys, options_.keepVotes, header.value.encoding);
         controlStopped = characters.stop.has_value();
       } else if (!controlStopped) {
         logs[i - 1] = LoadLog(header.value.folder, header.value.keys[i - 1], files_, options_.scan);
@@ -125,7 +127,7 @@ class RunPhases {
       result_.logLines.push_back(loaded.log.LineCount());
     }
     if (characters.stop) return characters.stop;
-    if (std::optional<std::u16string> fault = LogFault(logs)) return fault;
+    if (std::optional<std::u16string> fault = LogFault(logs, files_)) return fault;
     if (std::optional<std::u16string> fault = VoteFault(characters.value)) return fault;
 
     std::vector<CRes> loaded;

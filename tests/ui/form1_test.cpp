@@ -168,7 +168,10 @@ class Form1Test : public QObject {
     form.TextInput->setText(sample.dir.filePath(QStringLiteral("none.txt")));
     form.Picture1->Print(QStringLiteral("from before"));
     QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
-    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Input file が存在しません")});
+    QCOMPARE(
+        dialogs.messages,
+        QStringList{QStringLiteral("Input file が存在しません\nファイル: ") +
+                    QDir::toNativeSeparators(sample.dir.filePath(QStringLiteral("none.txt")))});
     QVERIFY(form.Picture1->Lines().isEmpty());
     QVERIFY(!QFile::exists(sample.output()));
   }

@@ -175,7 +175,10 @@ TEST_F(Win32Form, MissingInputShowsTheMessageAndClearsTheBox) {
   SetWindowTextW(form.TextInput, (dir.path() / "none.txt").wstring().c_str());
   std::filesystem::remove(Output());
   Click(form.CommandExecute);
-  EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{u"Input file が存在しません"});
+  const std::wstring missing = (dir.path() / "none.txt").wstring();
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::u16string>{u"Input file が存在しません\nファイル: " +
+                                        std::u16string(missing.begin(), missing.end())});
   EXPECT_EQ(dialogs.cursors, std::vector<HCURSOR>{kArrow});  // not the wait cursor
   EXPECT_EQ(GetCursor(), kArrow);
   EXPECT_TRUE(form.Picture1().Lines().empty());
