@@ -111,7 +111,7 @@ TEST_F(CliTest, UsageErrors) {
     CliRun run = Cli(args);
     EXPECT_EQ(run.status, kExitUsage) << args[0];
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Usage: kelvora-cli [--yes] [INPUT [OUTPUT]]"), std::string::npos);
+    EXPECT_NE(run.err.find("使い方: kelvora-cli [--yes] [INPUT [OUTPUT]]"), std::string::npos);
   }
   EXPECT_FALSE(files.FileExists(u"/poll/goutput.txt"));
 }
@@ -119,7 +119,7 @@ TEST_F(CliTest, UsageErrors) {
 TEST_F(CliTest, HelpVersionAndDoubleDash) {
   CliRun help = Cli({"--help"});
   EXPECT_EQ(help.status, kExitFinished);
-  EXPECT_EQ(help.out.rfind("Usage: kelvora-cli", 0), 0u);
+  EXPECT_EQ(help.out.rfind("使い方: kelvora-cli", 0), 0u);
   EXPECT_EQ(Cli({"-h"}).out, help.out);
   CliRun version = Cli({"--version"});
   EXPECT_EQ(version.status, kExitFinished);
@@ -140,7 +140,8 @@ TEST(CliProcess, TalliesTheBundledSampleByteForByte) {
   CliRun run = sample.Cli("");
   EXPECT_EQ(run.status, kExitFinished) << run.err;
   EXPECT_EQ(run.out, "logs\n第3回 学園キャラクター人気投票 (2004/01/01)\n終了しました\n");
-  EXPECT_EQ(run.err, "");
+  // The sample's deleted posts, late votes and a voter who voted twice need a look.
+  EXPECT_EQ(run.err, "確認が必要な票: 19 票 (表示 → 検票)\n");
   std::ifstream expected(std::string(KELVORA_EXAMPLES_DIR) + "/expected/goutput.txt",
                          std::ios::binary);
   EXPECT_EQ(sample.Table(), std::string(std::istreambuf_iterator<char>(expected), {}));
@@ -215,7 +216,7 @@ TEST(CliProcess, UsageErrorExitsWithTwo) {
   CliRun run = sample.Cli("--bogus");
   EXPECT_EQ(run.status, kExitUsage);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("unknown option: --bogus"), std::string::npos);
+  EXPECT_NE(run.err.find("知らないオプションです: --bogus"), std::string::npos);
 }
 
 // The sanitizers reserve more address space than a limit on it leaves.

@@ -1,13 +1,15 @@
 #pragma once
 
 // kelvora-cli's vote check (--report, --votes, --poll-date): after a finished run, writes the
-// findings and every vote's result and prints the per-kind summary to stderr. Files are CP932
+// findings and every vote's result and prints the per-kind summary to stderr. (The check itself
+// is made after every finished run, for the status line of what needs a look.) Files are CP932
 // TSV with CR LF; "-" writes to stdout as UTF-8.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "check/check_run.h"
 #include "check/post_fields.h"
 #include "cli/cli.h"
 #include "run/run_result.h"
@@ -28,7 +30,7 @@ bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, Check
                      bool& taken, std::string& problem);
 
 // Writes what was asked for; false (with the reason on stderr) when a file could not be written.
-bool WriteCheck(const RunResult& run, const CheckRequest& request, std::u16string_view input,
-                std::u16string_view output, CliContext& context);
+bool WriteCheck(const check::PollCheck& poll, const CheckRequest& request,
+                std::u16string_view input, std::u16string_view output, CliContext& context);
 
 }  // namespace kelvora

@@ -1,6 +1,5 @@
 #include "form/form_logic.h"
 
-#include "chara/decimal_text.h"
 #include "check/check_run.h"
 #include "kelvora_version.h"
 #include "platform/default_paths.h"
@@ -75,10 +74,7 @@ RunResult FormLogic::Execute(RunOptions options) {
   const bool finished = run.outcome == RunOutcome::kFinished;
   findings_ =
       finished ? check::CheckRun(run, files_).result.findings : std::vector<check::Finding>();
-  if (!findings_.empty()) {
-    view_.PrintLine(u"確認が必要な票: " + ToDecimal(static_cast<std::int64_t>(findings_.size())) +
-                    u" (表示 → 検票)");
-  }
+  if (std::optional<std::u16string> line = check::StatusLine(findings_)) view_.PrintLine(*line);
   return run;
 }
 

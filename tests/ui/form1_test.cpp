@@ -147,7 +147,7 @@ class Form1Test : public QObject {
     // The sample has votes that need a look: a fourth line says how many.
     const QStringList done = {
         QStringLiteral("logs"), QStringLiteral("第3回 学園キャラクター人気投票 (2004/01/01)"),
-        QStringLiteral("終了しました"), QStringLiteral("確認が必要な票: 110 (表示 → 検票)")};
+        QStringLiteral("終了しました"), QStringLiteral("確認が必要な票: 19 票 (表示 → 検票)")};
     QCOMPARE(form.Picture1->Lines(), done);
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(ReadFile(sample.output()),
@@ -249,7 +249,7 @@ class Form1Test : public QObject {
     QCOMPARE(window->windowTitle(), QStringLiteral("検票"));
 
     QAbstractItemModel* model = window->FindingList->model();
-    QCOMPARE(model->rowCount(), 110);
+    QCOMPARE(model->rowCount(), 19);
     QStringList header;
     for (int c = 0; c < model->columnCount(); ++c) {
       header.append(model->headerData(c, Qt::Horizontal).toString());
@@ -258,7 +258,7 @@ class Form1Test : public QObject {
                                   QStringLiteral("行"), QStringLiteral("票"),
                                   QStringLiteral("キー"), QStringLiteral("番号"),
                                   QStringLiteral("3番目の欄"), QStringLiteral("説明")}));
-    QCOMPARE(window->CountLabel->text(), QStringLiteral("110 / 110 件"));
+    QCOMPARE(window->CountLabel->text(), QStringLiteral("19 / 19 件"));
 
     // Saved as listed, it is the report kelvora-cli writes.
     const QString saved = sample.dir.filePath(QStringLiteral("report.tsv"));
@@ -271,7 +271,7 @@ class Form1Test : public QObject {
     ShowKind(window, QStringLiteral("時刻なし"));
     QCOMPARE(Column(window, 0), QStringList(8, QStringLiteral("時刻なし")));
     QCOMPARE(Column(window, 6), QStringList(8, QStringLiteral("あぼーん")));
-    QCOMPARE(window->CountLabel->text(), QStringLiteral("8 / 110 件"));
+    QCOMPARE(window->CountLabel->text(), QStringLiteral("8 / 19 件"));
     QTest::mouseClick(window->SaveButton, Qt::LeftButton);  // only the rows shown
     QCOMPARE(ReadFile(saved).count("\r\n"), 9);
     ShowKind(window, QStringLiteral("ログの範囲外"));

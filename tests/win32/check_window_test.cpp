@@ -97,7 +97,7 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   EXPECT_TRUE(Greyed(form, L"検票"));  // nothing to check before a run
   LoadSample(form);
   Click(form.CommandExecute);
-  EXPECT_EQ(form.Picture1().Lines().back(), L"確認が必要な票: 110 (表示 → 検票)");
+  EXPECT_EQ(form.Picture1().Lines().back(), L"確認が必要な票: 19 票 (表示 → 検票)");
   EXPECT_FALSE(Greyed(form, L"検票"));
   Choose(form, L"表示", L"検票");
   ASSERT_TRUE(form.Check);
@@ -109,11 +109,11 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   EXPECT_EQ(ClassOf(check.FindingList), WC_LISTVIEWW);
   EXPECT_EQ(GetWindowLongW(check.FindingList, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
 
-  EXPECT_EQ(ListView_GetItemCount(check.FindingList), 110);
+  EXPECT_EQ(ListView_GetItemCount(check.FindingList), 19);
   EXPECT_EQ(Headers(check), (std::vector<std::wstring>{L"種類", L"キャラクター", L"行", L"票",
                                                        L"キー", L"番号", L"3番目の欄", L"説明"}));
-  EXPECT_EQ(Text(check.CountLabel), L"110 / 110 件");
-  EXPECT_EQ(Text(check.KindFilter), L"すべて (110)");
+  EXPECT_EQ(Text(check.CountLabel), L"19 / 19 件");
+  EXPECT_EQ(Text(check.KindFilter), L"すべて (19)");
 
   // Saved as listed, it is the report kelvora-cli writes.
   const std::filesystem::path saved = dir.path() / "report.tsv";
@@ -127,7 +127,7 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   ShowKind(check, L"時刻なし");
   EXPECT_EQ(Column(check, 0), std::vector<std::wstring>(8, L"時刻なし"));
   EXPECT_EQ(Column(check, 6), std::vector<std::wstring>(8, L"あぼーん"));
-  EXPECT_EQ(Text(check.CountLabel), L"8 / 110 件");
+  EXPECT_EQ(Text(check.CountLabel), L"8 / 19 件");
   Click(check.SaveButton);                                      // only the rows shown
   EXPECT_EQ(dialogs.saveStarts.at(1), Utf16(saved.wstring()));  // where the last went
   EXPECT_EQ(CrLfs(ReadBytes(saved)), 9u);
@@ -150,7 +150,7 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   ClickHeader(check, 0);
   const std::vector<std::wstring> kinds = Column(check, 0);
   EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end()));
-  EXPECT_EQ(check.Shown().size(), 110u);
+  EXPECT_EQ(check.Shown().size(), 19u);
 
   const std::u16string nowhere = Utf16((dir.path() / "none" / "report.tsv").wstring());
   dialogs.saves = {SaveChoice{nowhere, 0}};

@@ -19,7 +19,7 @@ namespace {
 
 // The run's three lines, and the check's line for the sample's votes that need a look.
 const std::vector<std::wstring> kDone = {L"logs", L"第3回 学園キャラクター人気投票 (2004/01/01)",
-                                         L"終了しました", L"確認が必要な票: 110 (表示 → 検票)"};
+                                         L"終了しました", L"確認が必要な票: 19 票 (表示 → 検票)"};
 
 TEST_F(Win32Form, DefaultsArePathsInTheCurrentDirectoryWithARootDoubled) {
   struct Case {
