@@ -116,7 +116,7 @@ TEST(CliFiles, StopsSayTheTrueReason) {
        },
        "--yes",
        "スレッドログを開けません\nファイル: {dir}/logs/1072969200.dat\n"
-       "(1 行目のフォルダは今のフォルダ {dir} から探します)\nスレッドキー: 「1072969200」\n"
+       "(1 行目のフォルダーは今のフォルダー {dir} から探します)\nスレッドキー: 「1072969200」\n"
        "理由: 名前付きパイプ (FIFO) です。通常のファイルではありません\n"},
       {"OutputFolderMissing", nullptr, "--yes graphbase.txt none/goutput.txt",
        "Output file を作成できません\nファイル: none/goutput.txt\n"
@@ -130,7 +130,7 @@ TEST(CliFiles, StopsSayTheTrueReason) {
          s.dir.Write("sample/logs/K", "a<>b<>2004/01/01 10:00:00<>c\r\n");
        },
        "--yes",
-       "スレッドキーまたはフォルダに NUL 文字があり、どのファイルも指せません\n"
+       "スレッドキーまたはフォルダーに NUL 文字があり、どのファイルも指せません\n"
        "ファイル: logs\\K\\0.x.dat\nスレッドキー: 「K\\0.x」\n"},
   };
   for (const Case& c : cases) {

@@ -185,7 +185,7 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
        },
        "--yes",
        "スレッドログを開けません\nファイル: {dir}/logs/1072969200.dat\n"
-       "(1 行目のフォルダは今のフォルダ {dir} から探します)\nスレッドキー: 「1072969200」\n"
+       "(1 行目のフォルダーは今のフォルダー {dir} から探します)\nスレッドキー: 「1072969200」\n"
        "理由: Is a directory\n"},
       {"InputMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
        "--yes none.txt", "Input file が存在しません\nファイル: {dir}/none.txt\n"},

@@ -171,7 +171,7 @@ std::u16string OutOfMemory(std::u16string_view path) {
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
                          const FileResult& why, const std::u16string& currentFolder) {
   if (why.problem() == FileResult::Problem::kNulInName) {
-    return Join({u"スレッドキーまたはフォルダに NUL 文字があり、どのファイルも指せません",
+    return Join({u"スレッドキーまたはフォルダーに NUL 文字があり、どのファイルも指せません",
                  FileLine(path), u"\nスレッドキー: ", Quoted(key)});
   }
   std::u16string_view what = error == LogError::kMissing ? u"スレッドログが存在しません"
@@ -182,7 +182,7 @@ std::u16string LogFailed(LogError error, std::u16string_view path, std::u16strin
   const std::u16string system = LogPathForSystem(path);
   const bool relative = IsRelativePath(system) && !currentFolder.empty();
   return Join({what, FileLine(PathTried(system, currentFolder)),
-               relative ? u"\n(1 行目のフォルダは今のフォルダ " : u"",
+               relative ? u"\n(1 行目のフォルダーは今のフォルダー " : u"",
                relative ? PathExcerpt(currentFolder) : u"", relative ? u" から探します)" : u"",
                u"\nスレッドキー: ", Quoted(key), ReasonLine(why)});
 }
