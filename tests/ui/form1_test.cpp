@@ -297,6 +297,31 @@ class Form1Test : public QObject {
                          QStringLiteral("\n理由: No such file or directory")});
   }
 
+  // The kinds of a hand-made list's slips are listed and offered in the kind filter like any.
+  void slipsOfAHandMadeListAreListedByKind() {
+    Form1 form(dialogs, files);
+    Sample sample;
+    Load(sample, form);
+    QList<QByteArray> lines = ReadFile(sample.input()).split('\n');
+    lines[5].replace(", \r", "\r");  // line 6 without the ", " after its last vote
+    lines = lines.mid(0, 29);        // the closing lines deleted: line 29 is the last
+    WriteFile(sample.input(), lines.join('\n') + '\n');
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QCOMPARE(form.Picture1->Lines().last(), QStringLiteral("確認が必要な票: 24 票 (表示 → 検票)"));
+    form.MenuCheck->trigger();
+    auto* window = form.findChild<CheckWindow*>(QStringLiteral("CheckWindow"));
+    QVERIFY(window);
+    QVERIFY(window->KindFilter->findText(QStringLiteral("最終行の票 (1)")) >= 0);
+    QVERIFY(window->KindFilter->findText(QStringLiteral("末尾の票 (1)")) >= 0);
+    ShowKind(window, QStringLiteral("最終行の票"));
+    QCOMPARE(Column(window, 1), QStringList{QStringLiteral("冬木ゆき")});
+    QCOMPARE(Column(window, 2), QStringList{QStringLiteral("29")});
+    ShowKind(window, QStringLiteral("末尾の票"));
+    QCOMPARE(Column(window, 2), QStringList{QStringLiteral("6")});
+    QCOMPARE(Column(window, 3), QStringList{QStringLiteral("1072915200-14")});
+    QVERIFY(Column(window, 7).first().contains(QStringLiteral("読まれていません")));
+  }
+
   void cleanPollAddsNoLineAndAStopDisablesTheCheck() {
     Form1 form(dialogs, files);
     Sample sample;

@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/text.h"
 #include "win32/form1.h"
 #include "win32/form_fixture.h"
@@ -166,6 +168,38 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   EXPECT_FALSE(IsWindowVisible(check.Handle()));
   Choose(form, L"表示", L"検票");
   EXPECT_TRUE(IsWindowVisible(check.Handle()));
+}
+
+// The kinds of a hand-made list's slips are listed and offered in the kind filter like any.
+TEST_F(Win32Check, SlipsOfAHandMadeListAreListedByKind) {
+  Form1 form(dialogs, files, exit);
+  LoadSample(form);
+  const std::filesystem::path input = dir.path() / "graphbase.txt";
+  std::string bytes = ReadBytes(input);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  lines[5].erase(lines[5].size() - 2);  // line 6 without the ", " after its last vote
+  lines.resize(29);                     // the closing lines deleted: line 29 is the last
+  std::ofstream out(input, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << line << "\r\n";
+  out.close();
+  Click(form.CommandExecute);
+  EXPECT_EQ(form.Picture1().Lines().back(), L"確認が必要な票: 24 票 (表示 → 検票)");
+  Choose(form, L"表示", L"検票");
+  ASSERT_TRUE(form.Check);
+  CheckWindow& check = *form.Check;
+  ShowKind(check, L"最終行の票");
+  EXPECT_EQ(Column(check, 1), std::vector<std::wstring>{L"冬木ゆき"});
+  EXPECT_EQ(Column(check, 2), std::vector<std::wstring>{L"29"});
+  EXPECT_EQ(Text(check.CountLabel), L"1 / 19 件");
+  ShowKind(check, L"末尾の票");
+  EXPECT_EQ(Column(check, 2), std::vector<std::wstring>{L"6"});
+  EXPECT_EQ(Column(check, 3), std::vector<std::wstring>{L"1072915200-14"});
+  EXPECT_NE(Column(check, 7).at(0).find(L"読まれていません"), std::wstring::npos);
 }
 
 TEST_F(Win32Check, CleanPollAddsNoLineAndAStopGreysTheCheck) {
