@@ -33,28 +33,24 @@ class VoteTexts {
  public:
   explicit VoteTexts(const std::vector<std::u16string>& keys) : keys_(keys) {}
 
-  // The vote texts of `text`: digits, a hyphen, digits, with no digit or hyphen just before.
-  // The key must be listed or as long as a thread key, so that "1-2位" in a note is none.
-  std::vector<VoteText> In(std::u16string_view text) const {
-    std::vector<VoteText> found;
+  // The vote texts of `text` into `found`: digits, a hyphen, digits, with no digit or hyphen
+  // just before. The key must be listed or as long as a thread key, so that "1-2位" in a note
+  // is none. `found` is the caller's, so that a million vote lines make no allocation each.
+  void In(std::u16string_view text, std::vector<VoteText>& found) const {
+    found.clear();
     for (std::size_t at = 0; at < text.size(); ++at) {
       if (!IsDigitOfAnyWidth(text[at])) continue;
       if (at > 0 && (IsDigitOfAnyWidth(text[at - 1]) || IsHyphenOfAnyWidth(text[at - 1]))) {
         continue;
       }
       std::size_t end = at;
-      std::u16string key;
-      while (end < text.size() && IsDigitOfAnyWidth(text[end])) {
-        key += text[end] <= u'9' ? text[end] : static_cast<char16_t>(u'0' + (text[end] - u'０'));
-        ++end;
-      }
+      while (end < text.size() && IsDigitOfAnyWidth(text[end])) ++end;
       if (end + 1 >= text.size() || !IsHyphenOfAnyWidth(text[end]) ||
           !IsDigitOfAnyWidth(text[end + 1])) {
         at = end;
         continue;
       }
-      if (key.size() < kThreadKeyDigits &&
-          std::find(keys_.begin(), keys_.end(), key) == keys_.end()) {
+      if (end - at < kThreadKeyDigits && !Listed(text.substr(at, end - at))) {
         at = end;
         continue;
       }
@@ -62,10 +58,18 @@ class VoteTexts {
       found.push_back({at, end});
       at = end;
     }
-    return found;
   }
 
  private:
+  // A short key, of either width, is one of the key line's.
+  bool Listed(std::u16string_view digits) const {
+    std::u16string key(digits);
+    for (char16_t& c : key) {
+      if (c > u'9') c = static_cast<char16_t>(u'0' + (c - u'０'));
+    }
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+  }
+
   const std::vector<std::u16string>& keys_;
 };
 
@@ -111,7 +115,8 @@ class ControlLines {
   void TakeLast(std::u16string_view text, std::int64_t line) {
     EndCharacter();
     const bool character = IsCharacterLine(text);
-    const std::vector<VoteText> votes = texts_.In(text);
+    std::vector<VoteText>& votes = found_;
+    texts_.In(text, votes);
     if (!character && votes.empty()) return;
     Finding finding = LineFinding(Kind::kLastLine, text, line, votes);
     if (character) finding.character = CharacterName(text);
@@ -199,7 +204,8 @@ class ControlLines {
     if (last != text.npos) {
       for (std::size_t at = text.find(u", "); start <= last; at = text.find(u", ", start)) {
         const std::u16string_view piece = text.substr(start, at - start);
-        if (const std::vector<VoteText> votes = texts_.In(piece); votes.size() >= 2) {
+        std::vector<VoteText>& votes = found_;
+        if (texts_.In(piece, votes); votes.size() >= 2) {
           Finding finding = LineFinding(Kind::kVoteLineForm, text, line, votes, start);
           finding.note = Join({u"「", finding.vote, u"」は", Separator(piece, votes),
                                u"で区切られた ", ToDecimal(std::ssize(votes)),
@@ -211,7 +217,8 @@ class ControlLines {
       }
     }
     const std::u16string_view tail = text.substr(start);
-    const std::vector<VoteText> votes = texts_.In(tail);
+    std::vector<VoteText>& votes = found_;
+    texts_.In(tail, votes);
     if (votes.empty()) return;
     Finding finding = LineFinding(votes.size() == 1 ? Kind::kTrailingVote : Kind::kVoteLineForm,
                                   text, line, votes, start);
@@ -235,15 +242,20 @@ class ControlLines {
 
   PollRecord& poll_;
   VoteTexts texts_;
+  std::vector<VoteText> found_;  // the vote texts of the piece of a line looked at
   std::vector<Finding> findings_;
   std::size_t next_ = 0;  // the next character of the poll
   CheckedCharacter* current_ = nullptr;
   bool hasVoteLine_ = false;
 };
 
-std::u16string TextOfLine(std::string_view bytes) {
-  if (IsAsciiOnly(bytes)) return std::u16string(bytes.begin(), bytes.end());
-  return DecodeCp932(bytes);
+// The line's text into `text`, whose buffer is kept from line to line.
+void TextOfLine(std::string_view bytes, std::u16string& text) {
+  if (IsAsciiOnly(bytes)) {
+    text.assign(bytes.begin(), bytes.end());
+  } else {
+    text = DecodeCp932(bytes);
+  }
 }
 
 }  // namespace
@@ -261,7 +273,7 @@ ControlScan ScanControl(PollRecord& poll, TextFiles& files) {
     const std::string_view bytes = reader->ReadLineBytes();
     ++line;
     if (line > kFirstCharacterLine) agrees = lines.Take(text, line - 1);
-    if (line >= kFirstCharacterLine) text = TextOfLine(bytes);
+    if (line >= kFirstCharacterLine) TextOfLine(bytes, text);
   }
   if (!agrees || !reader->ok()) {
     for (CheckedCharacter& chara : poll.characters) chara.aliases.clear();
