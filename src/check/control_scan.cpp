@@ -140,8 +140,11 @@ class ControlLines {
     if (!votes.empty()) {
       const std::u16string_view first =
           text.substr(offset + votes.front().begin, votes.front().end - votes.front().begin);
-      finding.vote =
-          text.substr(offset + votes.front().begin, votes.back().end - votes.front().begin);
+      // The first two votes with what stands between them, so that the cell stays short and
+      // still shows the separator.
+      const VoteText& shown = votes[std::min<std::size_t>(1, votes.size() - 1)];
+      finding.vote = text.substr(offset + votes.front().begin, shown.end - votes.front().begin);
+      if (votes.size() > 2) finding.vote += u"…";
       const std::size_t hyphen = std::min(first.find_first_of(u"-－‐−"), first.size());
       finding.key = first.substr(0, hyphen);
       finding.post = first.substr(std::min(hyphen + 1, first.size()));
