@@ -152,16 +152,30 @@ std::u16string TooManyVotes(std::u16string_view path, std::int64_t line, std::u1
       {u"キャラクター", Quoted(name), u"の投票が多すぎます (32767 票まで)", LineItems(path, line)});
 }
 
+// What a hand-typed vote most often holds instead of ASCII, as a last line: "" for none.
+std::u16string_view VoteHint(std::u16string_view vote) {
+  if (vote.find_first_of(u"－‐−ー") != vote.npos) {
+    return u"\nヒント: 全角のハイフンがあります。半角の \"-\" にしてください";
+  }
+  if (vote.find_first_of(u"０１２３４５６７８９") != vote.npos) {
+    return u"\nヒント: 全角の数字があります。半角の数字にしてください";
+  }
+  if (vote.find_first_of(u",，、") != vote.npos) {
+    return u"\nヒント: 票の区切りは「, 」(半角のカンマと半角スペース 1 つ) です";
+  }
+  return {};
+}
+
 std::u16string VoteWithoutHyphen(std::u16string_view path, std::int64_t line,
                                  std::u16string_view name, std::u16string_view vote) {
   return Join({u"投票に \"-\" がありません", LineItems(path, line), u"\nキャラクター: ",
-               Excerpt(name), u"\n投票: ", Quoted(vote)});
+               Excerpt(name), u"\n投票: ", Quoted(vote), VoteHint(vote)});
 }
 
 std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u16string_view name,
                             std::u16string_view vote) {
   return Join({u"投票のレス番号が正しくありません (0 から 32767 の数字)", LineItems(path, line),
-               u"\nキャラクター: ", Excerpt(name), u"\n投票: ", Quoted(vote)});
+               u"\nキャラクター: ", Excerpt(name), u"\n投票: ", Quoted(vote), VoteHint(vote)});
 }
 
 std::u16string OutOfMemory(std::u16string_view path) {
