@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "check/check_run.h"
+#include "check/report.h"
 #include "cli/cli.h"
 #include "platform/memory_text_files.h"
 #include "run/run.h"
@@ -120,6 +121,10 @@ TEST_P(SlipTest, TheCheckNamesTheSlipAndTheTableIsTheRunsOwn) {
       << Listed(findings);
   for (const Finding& f : findings) {
     EXPECT_FALSE(f.note.empty()) << Utf8(KindName(f.kind));
+  }
+  // A slip is said where it is, not as a flood of votes whose names were not found.
+  if (GetParam().kind != Kind::kNameMissing && GetParam().kind != Kind::kOffByOne) {
+    EXPECT_EQ(CountOf(findings, Kind::kNameMissing), 0u) << Listed(findings);
   }
 }
 

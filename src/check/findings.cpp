@@ -79,9 +79,9 @@ CheckContext::CheckContext(const PollRecord& poll, const std::vector<LogScan>& s
         if (auto found = scan.fields.find(vote.post); found != scan.fields.end()) {
           field = &found->second;
         }
-        // A log of another board has its body elsewhere.
+        // A log of another board has its body elsewhere; one in UTF-8 has its names unread.
         if (auto found = scan.names.find(NameKey(vote.post, c));
-            found != scan.names.end() && !LooksForeign(scan)) {
+            found != scan.names.end() && !LooksForeign(scan) && !scan.utf8) {
           names = found->second;
         }
       }

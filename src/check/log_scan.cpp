@@ -92,6 +92,7 @@ class LogScanner {
       if (folded.empty()) folded = FoldName(DecodeCp932(body));
       const std::uint8_t bit = offset == 1 ? kNameBefore : offset == 0 ? kNameHere : kNameAfter;
       for (std::size_t chara : wanting->second) {
+        if (names_[chara].empty()) continue;  // no name to look for: nothing is told
         std::uint8_t& found = scan_.names[NameKey(post, chara)];
         for (const std::u16string& name : names_[chara]) {
           if (!name.empty() && folded.find(name) != std::u16string::npos) {
