@@ -5,12 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-if ! command -v clang++ >/dev/null || [ ! -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ]; then
+# clang++ with libFuzzer's runtime: asked of the compiler itself, by linking an empty target.
+can_fuzz() {
+  command -v clang++ >/dev/null &&
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' |
+    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null
+}
+if ! can_fuzz; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 fi
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_post_time fuzz_log fuzz_run fuzz_check
+cmake --build --preset fuzz -j "${KELVORA_JOBS:-$(nproc)}" \
+  --target fuzz_post_time fuzz_log fuzz_run fuzz_check
 artifacts=$PWD/build/fuzz/artifacts
 mkdir -p "$artifacts"
 for target in post_time log run check; do

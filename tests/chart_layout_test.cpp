@@ -7,8 +7,8 @@
 #include <set>
 #include <tuple>
 
-#include "chara/decimal_text.h"
 #include "chart/svg_writer.h"
+#include "platform/decimal_text.h"
 #include "support/chart_tables.h"
 
 namespace kelvora {

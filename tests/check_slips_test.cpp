@@ -13,8 +13,8 @@
 #include "check/check_run.h"
 #include "check/report.h"
 #include "cli/cli.h"
-#include "platform/memory_text_files.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 

@@ -6,8 +6,8 @@
 #include "check/log_scan.h"
 #include "check/report.h"
 #include "logs/post_time.h"
-#include "platform/memory_text_files.h"
 #include "run/control_lines.h"
+#include "support/memory_text_files.h"
 #include "support/text.h"
 
 namespace kelvora::check {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/memory_text_files.h"
 #include "poll_generator.h"
 #include "support/cli_sample.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "platform/default_paths.h"
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/text.h"
 

@@ -12,9 +12,9 @@
 
 #include "chart/table_messages.h"
 #include "cli/cli.h"
-#include "platform/memory_text_files.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 
 namespace kelvora {

@@ -4,7 +4,10 @@
 
 #include <sstream>
 
-#include "platform/memory_text_files.h"
+#include "chart/chart_files.h"
+#include "cli/chart_command.h"
+#include "cli/cli.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 #include "support/text.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 

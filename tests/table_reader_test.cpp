@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "chara/decimal_text.h"
-#include "platform/memory_text_files.h"
+#include "platform/decimal_text.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chara/decimal_text.h"
 #include "chart/ranking.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 namespace {

@@ -1,6 +1,6 @@
 #include "chart/table_messages.h"
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "run/messages.h"
 
 namespace kelvora::messages {

@@ -1,7 +1,7 @@
 #include "chart/table_reader.h"
 
-#include "chara/decimal_text.h"
 #include "chart/table_messages.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 namespace {

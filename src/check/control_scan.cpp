@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "check/join.h"
 #include "platform/cp932.h"
 #include "run/control_lines.h"

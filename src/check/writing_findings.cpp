@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "check/check_context.h"
 #include "check/join.h"
 

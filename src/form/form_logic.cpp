@@ -2,6 +2,7 @@
 
 #include "check/check_run.h"
 #include "kelvora_version.h"
+#include "platform/decimal_text.h"
 #include "platform/default_paths.h"
 #include "platform/window_services.h"
 

@@ -1,6 +1,6 @@
 #include "run/messages.h"
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "platform/default_paths.h"
 #include "platform/log_path.h"
 #include "platform/utf8.h"

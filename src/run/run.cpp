@@ -11,6 +11,7 @@
 #include "run/key_index.h"
 #include "run/messages.h"
 #include "run/parallel_for.h"
+#include "run/run_line_scan.h"
 #include "run/table.h"
 #include "run/tally.h"
 
@@ -89,10 +90,12 @@ std::optional<std::u16string> VoteFault(const std::vector<CharacterVotes>& chara
 
 class RunPhases {
  public:
-  RunPhases(std::u16string_view input, TextFiles& files, RunOptions options, RunResult& result)
+  RunPhases(std::u16string_view input, TextFiles& files, RunOptions options, LineScan scan,
+            RunResult& result)
       : input_(input),
         files_(files),
         options_(options),
+        scan_(scan),
         result_(result),
         threads_(options.threads > 0 ? static_cast<std::size_t>(options.threads)
                                      : std::min(UsableCpus(), kMaxThreads)) {}
@@ -119,7 +122,7 @@ class RunPhases {
             ReadCharacters(control, input_, keys, options_.keepVotes, header.value.encoding);
         controlStopped = characters.stop.has_value();
       } else if (!controlStopped) {
-        logs[i - 1] = LoadLog(header.value.folder, header.value.keys[i - 1], files_, options_.scan);
+        logs[i - 1] = LoadLog(header.value.folder, header.value.keys[i - 1], files_, scan_);
       }
     });
     for (const LoadedLog& loaded : logs) {
@@ -151,12 +154,13 @@ class RunPhases {
   std::u16string_view input_;
   TextFiles& files_;
   RunOptions options_;
+  LineScan scan_;
   RunResult& result_;
   std::size_t threads_;
 };
 
 RunOutcome Execute(std::u16string_view input, std::u16string_view output, WindowServices& window,
-                   TextFiles& files, RunOptions options, RunResult& result) {
+                   TextFiles& files, RunOptions options, LineScan scan, RunResult& result) {
   auto stop = [&](const std::u16string& message) {
     window.ShowMessage(message);
     return RunOutcome::kStopped;
@@ -167,7 +171,7 @@ RunOutcome Execute(std::u16string_view input, std::u16string_view output, Window
   if (opened.value.declined) return RunOutcome::kDeclined;
 
   std::optional<std::u16string> fault =
-      RunPhases(input, files, options, result).Compute(*opened.value.control);
+      RunPhases(input, files, options, scan, result).Compute(*opened.value.control);
   if (fault) return stop(*fault);
   WriteTable(*opened.value.table, result.characters);
   if (FileResult stored = opened.value.table->Commit(); !stored) {
@@ -184,11 +188,17 @@ RunOutcome Execute(std::u16string_view input, std::u16string_view output, Window
 
 RunResult Run(std::u16string_view inputPath, std::u16string_view outputPath, WindowServices& window,
               TextFiles& files, RunOptions options) {
+  return RunWithLineScan(LineScan::kBytes, inputPath, outputPath, window, files, options);
+}
+
+RunResult RunWithLineScan(LineScan scan, std::u16string_view inputPath,
+                          std::u16string_view outputPath, WindowServices& window, TextFiles& files,
+                          RunOptions options) {
   RunResult result;
   result.input = inputPath;
   files.StartRun();  // only what this run reads is kept from being replaced by its table
   try {
-    result.outcome = Execute(inputPath, outputPath, window, files, options, result);
+    result.outcome = Execute(inputPath, outputPath, window, files, options, scan, result);
   } catch (const std::bad_alloc&) {
     // The files are closed and the new table is dropped unwritten, so the old one stays.
     result = RunResult();

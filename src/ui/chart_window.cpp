@@ -10,15 +10,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "chara/decimal_text.h"
 #include "chart/chart_files.h"
 #include "chart/ranking.h"
 #include "chart/svg_writer.h"
 #include "chart/table_messages.h"
 #include "chart_qt/chart_painter.h"
+#include "chart_qt/qt_text.h"
+#include "platform/decimal_text.h"
 #include "ui/chart_view.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 
 namespace kelvora {
 namespace {

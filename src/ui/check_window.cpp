@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "chart_qt/qt_text.h"
 #include "check/report.h"
 #include "platform/text_files.h"
 #include "run/messages.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 
 namespace kelvora {
 namespace {

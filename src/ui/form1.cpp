@@ -9,10 +9,10 @@
 
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
+#include "chart_qt/qt_text.h"
 #include "ui/chart_window.h"
 #include "ui/check_window.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 #include "ui/status_box.h"
 
 namespace kelvora {

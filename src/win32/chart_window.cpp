@@ -4,12 +4,12 @@
 
 #include <cwctype>
 
-#include "chara/decimal_text.h"
 #include "chart/chart_files.h"
 #include "chart/ranking.h"
 #include "chart/svg_writer.h"
 #include "chart/table_messages.h"
 #include "chart_gdiplus/gdiplus_png.h"
+#include "platform/decimal_text.h"
 #include "win32/clipboard.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "platform/text_files.h"
 #include "run/messages.h"
 #include "win32/dialogs.h"

@@ -9,7 +9,7 @@
 
 #include "chart/chart_table.h"
 #include "chart/table_reader.h"
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 #include "support/text.h"
 
 namespace kelvora::testing {

@@ -1,4 +1,4 @@
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 
 #include <algorithm>
 #include <cstring>
