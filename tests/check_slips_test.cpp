@@ -233,6 +233,29 @@ TEST(VoteLineFormTest, NamesTheSeparatorFound) {
   }
 }
 
+// A control file that changed between the run and its check is not read for the check: what it
+// says now is not what the run read.
+TEST(ChangedControlFileTest, GivesNoFindingOfItsLines) {
+  Lines lines = SampleLines();
+  lines.resize(29);  // 最終行の票 on line 29
+  MemoryTextFiles files = SampleFiles(lines);
+  RecordingWindow window;
+  RunOptions options;
+  options.keepVotes = true;
+  const RunResult run = kelvora::Run(u"graphbase.txt", u"goutput.txt", window, files, options);
+  ASSERT_EQ(run.outcome, RunOutcome::kFinished);
+  ASSERT_EQ(CountOf(CheckRun(run, files).result.findings, Kind::kLastLine), 1u);
+  Lines inserted = SampleLines();
+  inserted.insert(inserted.begin() + 3, "■キャラクター山田はな");
+  // Cut after the second character, or with a character the run did not read.
+  for (const Lines& changed : {Lines(lines.begin(), lines.begin() + 12), inserted}) {
+    files.Put(u"graphbase.txt", testing::File(changed));
+    const PollCheck check = CheckRun(run, files);
+    EXPECT_FALSE(check.control.read);
+    EXPECT_EQ(CountOf(check.result.findings, Kind::kLastLine), 0u);
+  }
+}
+
 // What a clean poll gives: none of the kinds of a hand-made list's slips, with its names as
 // written, cut at "@", or given by aliases.
 TEST(CleanSampleTest, GivesNoneOfTheKindsOfSlips) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/decimal_text.h"
 #include "check/join.h"
 #include "platform/cp932.h"
+#include "platform/decimal_text.h"
 #include "run/control_lines.h"
 
 namespace kelvora::check {
@@ -129,6 +129,7 @@ class ControlLines {
   }
 
   std::vector<Finding> Take() { return std::move(findings_); }
+  bool FoundEveryCharacter() const { return next_ == poll_.characters.size(); }
 
  private:
   Finding LineFinding(Kind kind, std::u16string_view text, std::int64_t line,
@@ -278,11 +279,12 @@ ControlScan ScanControl(PollRecord& poll, TextFiles& files) {
     if (line > kFirstCharacterLine) agrees = lines.Take(text, line - 1);
     if (line >= kFirstCharacterLine) TextOfLine(bytes, text);
   }
-  if (!agrees || !reader->ok()) {
+  if (agrees && reader->ok() && line >= kFirstCharacterLine) lines.TakeLast(text, line);
+  // A file that changed since the run, or could not be read again, tells nothing.
+  if (!agrees || !reader->ok() || !lines.FoundEveryCharacter()) {
     for (CheckedCharacter& chara : poll.characters) chara.aliases.clear();
     return scan;
   }
-  if (line >= kFirstCharacterLine) lines.TakeLast(text, line);
   scan.read = true;
   scan.findings = lines.Take();
   return scan;
