@@ -23,8 +23,8 @@ std::u16string LineItems(std::u16string_view path, std::int64_t line, std::u16st
 
 }  // namespace
 
-std::u16string CannotOpenTable(std::u16string_view path) {
-  return Join({u"表ファイルを開けません", FileLine(path)});
+std::u16string CannotOpenTable(std::u16string_view path, const FileResult& why) {
+  return Join({u"表ファイルを開けません", FileLine(path), ReasonLine(why)});
 }
 
 std::u16string CannotReadTable(std::u16string_view path) {

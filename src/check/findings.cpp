@@ -67,6 +67,13 @@ std::optional<std::u16string> StatusLine(const std::vector<Finding>& findings) {
   return Join({u"確認が必要な点: ", ToDecimal(std::ssize(findings)), u" 件", kWhere});
 }
 
+std::u16string ShownField(std::u16string_view field) {
+  if (field.size() <= kShownField) return std::u16string(field);
+  std::size_t cut = kShownField;
+  if (cut > 0 && field[cut - 1] >= 0xD800 && field[cut - 1] <= 0xDBFF) --cut;  // a pair's half
+  return Join({field.substr(0, cut), u"…"});
+}
+
 CheckContext::CheckContext(const PollRecord& poll, const std::vector<LogScan>& scans)
     : poll_(poll), scans_(scans) {
   for (std::size_t c = 0; c < poll.characters.size(); ++c) {
@@ -108,7 +115,7 @@ Finding CheckContext::About(const VoteView& view, Kind kind, std::u16string note
   } else if (hyphen != std::u16string::npos) {
     finding.post = vote.text.substr(hyphen + 1);
   }
-  if (view.field) finding.field = *view.field;
+  if (view.field) finding.field = ShownField(*view.field);
   finding.note = std::move(note);
   finding.voteOrder = static_cast<std::int64_t>(view.order);
   return finding;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/decimal_text.h"
 #include "check/check_context.h"
 #include "check/join.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::check {
 namespace {

@@ -29,6 +29,11 @@ struct CheckRequest {
 bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, CheckRequest& request,
                      bool& taken, std::string& problem);
 
+// The check of a finished run; none when memory ran out, which is said on stderr when the check
+// was asked for.
+std::optional<check::PollCheck> CheckAfterRun(const RunResult& run, const CheckRequest& request,
+                                              std::u16string_view input, CliContext& context);
+
 // Writes what was asked for; false (with the reason on stderr) when a file could not be written.
 bool WriteCheck(const check::PollCheck& poll, const CheckRequest& request,
                 std::u16string_view input, std::u16string_view output, CliContext& context);

@@ -6,6 +6,7 @@
 
 #include "cli/chart_command.h"
 #include "cli/check_output.h"
+#include "cli/output_clashes.h"
 #include "cli/terminal_services.h"
 #include "platform/default_paths.h"
 #include "platform/utf8.h"
@@ -118,7 +119,15 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
   OverwriteAnswer answer = yes                   ? OverwriteAnswer::kYes
                            : context.interactive ? OverwriteAnswer::kAsk
                                                  : OverwriteAnswer::kNo;
-  TerminalServices terminal(context.in, context.out, context.err, answer);
+  std::vector<NamedOutput> outputs;
+  if (chart.chart) outputs.push_back({"--chart", *chart.chart});
+  if (chart.ranking) outputs.push_back({"--ranking", *chart.ranking});
+  if (check.report) outputs.push_back({"--report", *check.report});
+  if (check.votes) outputs.push_back({"--votes", *check.votes});
+  if (std::optional<std::string> clash = OutputClash(outputs, context.files)) {
+    return UsageError(context, *clash);
+  }
+  TerminalServices terminal(context.in, context.out, context.err, answer, context.outIsTerminal);
   if (chart.fromTable) return ChartFromTable(chart, context, charts, terminal);
   if (std::optional<int> stop =
           PrepareChartOutputs(chart, {input, output}, context, charts, terminal)) {
@@ -129,21 +138,21 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
   const RunResult run = Run(input, output, terminal, context.files, options);
   switch (run.outcome) {
     case RunOutcome::kFinished: {
-      // As in the window, a batch user learns that some votes need a look.
-      std::optional<check::PollCheck> poll;
-      try {
-        poll = check::CheckRun(run, context.files, {check.pollDate});
-      } catch (const std::bad_alloc&) {
-        // The table is in place: a check no one asked for does not make the run fail.
-        if (check.asked) throw;
+      // As in the window, a batch user learns that some votes need a look. Every output is
+      // tried: one that fails says so and does not keep the others from being written.
+      const std::optional<check::PollCheck> poll = CheckAfterRun(run, check, input, context);
+      int status = kExitFinished;
+      if (check.asked && !(poll && WriteCheck(*poll, check, input, output, context))) {
+        status = kExitStopped;
       }
-      const bool written = !check.asked || WriteCheck(*poll, check, input, output, context);
       if (std::optional<std::u16string> line =
               poll ? check::StatusLine(poll->result.findings) : std::nullopt) {
         context.err << ToUtf8(*line) << '\n';
       }
-      if (!written) return kExitStopped;
-      return chart.Any() ? ChartAfterRun(chart, run, context, charts) : kExitFinished;
+      if (chart.Any() && ChartAfterRun(chart, run, context, charts) != kExitFinished) {
+        status = kExitStopped;
+      }
+      return status;
     }
     case RunOutcome::kDeclined:
       return kExitDeclined;

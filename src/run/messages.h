@@ -53,10 +53,15 @@ std::u16string OutOfMemory(std::u16string_view path);
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
                          const FileResult& why = {}, const std::u16string& currentFolder = {});
 
-// "\n理由: " and the system's reason for a failed file operation; empty when it gave none.
+// "\n理由: " and the system's reason for a failed file operation; empty when it gave none. For a
+// file the run read, also the path it was read by ("\n読み込んだファイル: logs\1.dat").
 std::u16string ReasonLine(const FileResult& why);
 
-// At most kExcerptLength characters of a text, with "…" where it was cut; a NUL shows as "\0".
+// A text with its control characters made visible: a NUL as "\0", ESC as "\x1B", and so every
+// C0 control but TAB, DEL and the C1 controls; for quotes, and for a terminal that shows a text.
+std::u16string Visible(std::u16string_view text);
+
+// At most kExcerptLength characters of a text, with "…" where it was cut, made Visible.
 inline constexpr std::size_t kExcerptLength = 200;
 std::u16string Excerpt(std::u16string_view text);
 // The same for a path, cut in the middle so that its start and its file name both show.

@@ -167,11 +167,26 @@ RunOutcome Execute(std::u16string_view input, std::u16string_view output, Window
   };
   window.ClearStatus();
   Phase<RunFiles> opened = OpenFiles(input, output, window, files);
+  FileResult why;
   if (opened.stop) return stop(*opened.stop);
   if (opened.value.declined) return RunOutcome::kDeclined;
 
-  std::optional<std::u16string> fault =
-      RunPhases(input, files, options, scan, result).Compute(*opened.value.control);
+  std::optional<std::u16string> fault;
+  try {
+    fault = RunPhases(input, files, options, scan, result).Compute(*opened.value.control);
+  } catch (const std::bad_alloc&) {
+    // Each thread takes memory of its own (its stack, the allocator's arena), so with little
+    // memory to be had the threads themselves may be what runs out: the run starts again in
+    // this thread alone, and only when that fails too is memory short.
+    if (options.threads == 1) throw;
+    result = RunResult();
+    options.threads = 1;
+    opened.value.control.reset();
+    if (!(opened.value.control = files.OpenTextFile(input, why))) {
+      return stop(messages::CannotOpenInput(input, why));
+    }
+    fault = RunPhases(input, files, options, scan, result).Compute(*opened.value.control);
+  }
   if (fault) return stop(*fault);
   WriteTable(*opened.value.table, result.characters);
   if (FileResult stored = opened.value.table->Commit(); !stored) {

@@ -92,7 +92,7 @@ class Form1 : public QWidget, private FormView {
   bool busy_ = false;
   std::optional<ChartTable> lastRun_;  // the last finished run's table, for 表示 → グラフ
   QString lastRunTable_;
-  NativeChartFiles chartFiles_;
+  NativeChartFiles chartFiles_{files_};  // kept off the files the run read
 };
 
 }  // namespace kelvora

@@ -110,7 +110,7 @@ class Form1 : private FormView {
   HWND lastFocus_ = nullptr;           // given back when the window is activated again
   std::optional<ChartTable> lastRun_;  // the last finished run's table, for 表示 → グラフ
   std::u16string lastRunTable_;
-  NativeChartFiles chartFiles_;
+  NativeChartFiles chartFiles_{files_};  // kept off the files the run read
 };
 
 }  // namespace kelvora::win32

@@ -101,6 +101,10 @@ bool MemoryTextFiles::SameFile(std::u16string_view a, std::u16string_view b) {
   return FileExists(a) && Key(a) == Key(b);
 }
 
+bool MemoryTextFiles::SameTarget(std::u16string_view a, std::u16string_view b) {
+  return Key(a) == Key(b);
+}
+
 std::unique_ptr<TextReader> MemoryTextFiles::OpenTextFile(std::u16string_view path,
                                                           FileResult& why) {
   std::u16string key = Key(path);
