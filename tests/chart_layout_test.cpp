@@ -16,6 +16,7 @@ namespace kelvora {
 namespace {
 
 using testing::Finals;
+using testing::Twelve;
 
 TEST(ChartLayout, NiceSteps) {
   struct Case {
@@ -52,18 +53,7 @@ bool HasText(const Chart& chart, std::u16string_view text) {
 
 TEST(ChartLayout, ShowsTheTopCharactersInLegendOrder) {
   // Twelve characters; "C" and "D" tie and keep their control-file order.
-  const ChartTable table = Finals({{"A", 1},
-                                   {"B", 50},
-                                   {"C", 30},
-                                   {"D", 30},
-                                   {"E", 2},
-                                   {"F", 3},
-                                   {"G", 4},
-                                   {"H", 5},
-                                   {"I", 6},
-                                   {"J", 7},
-                                   {"K", 8},
-                                   {"L", 0}});
+  const ChartTable table = Twelve();
   struct Case {
     const char* name;
     ChartOptions options;

@@ -99,6 +99,8 @@ TEST(GuideMessagesTest, ExplainsEveryMessage) {
       {"VoteWithoutHyphen", messages::VoteWithoutHyphen(path, 5, name, u"10")},
       {"BadPostIndex", messages::BadPostIndex(path, 5, name, u"1-x")},
       {"OutOfMemory", messages::OutOfMemory(path)},
+      {"OutOfMemoryInAWindow", std::u16string(messages::kOutOfMemory)},
+      {"UnexpectedFailure", std::u16string(messages::kUnexpectedFailure)},
       {"LogMissing", messages::LogFailed(LogError::kMissing, u"logs\\1.dat", u"1")},
       {"LogCannotOpen", messages::LogFailed(LogError::kCannotOpen, u"logs\\1.dat", u"1")},
       {"LogReadFailed", messages::LogFailed(LogError::kReadFailed, u"logs\\1.dat", u"1")},

@@ -194,7 +194,7 @@ std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u1
 }
 
 std::u16string OutOfMemory(std::u16string_view path) {
-  return Join({u"メモリが足りないため実行できません", FileLine(path)});
+  return Join({kOutOfMemory, FileLine(path)});
 }
 
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,

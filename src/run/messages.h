@@ -24,6 +24,11 @@ inline constexpr std::u16string_view kInputMissing = u"Input file が存在し�
 inline constexpr std::u16string_view kAskOverwrite =
     u"Output file は存在しますが、そのまま実行しますか？";
 inline constexpr std::u16string_view kFinished = u"終了しました";
+// No memory left; a run adds the file it was reading (OutOfMemory), a window's action does not.
+inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りないため実行できません";
+// A window's action that failed in a way no message of its own describes.
+inline constexpr std::u16string_view kUnexpectedFailure =
+    u"予期しないエラーのため、この操作を中止しました";
 
 // kInputMissing with the path that was looked at: a relative one in `currentFolder`.
 std::u16string InputMissing(std::u16string_view path, const std::u16string& currentFolder = {});

@@ -27,6 +27,23 @@ inline ChartTable Finals(const std::vector<std::pair<std::string, int>>& charact
   return table;
 }
 
+// Twelve characters by their final counts: B 50, then C and D tied at 30 (in control-file
+// order), K … E from 8 down to 2, A 1 and L 0.
+inline ChartTable Twelve() {
+  return Finals({{"A", 1},
+                 {"B", 50},
+                 {"C", 30},
+                 {"D", 30},
+                 {"E", 2},
+                 {"F", 3},
+                 {"G", 4},
+                 {"H", 5},
+                 {"I", 6},
+                 {"J", 7},
+                 {"K", 8},
+                 {"L", 0}});
+}
+
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
