@@ -81,12 +81,17 @@ VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys);
 // byte-order mark stops here.
 Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path);
 
-// Reads from the 4th line to the end; the last line is never interpreted. When no character
-// line was found and every line (with the header's, `encoding`) is UTF-8 with some text that is
-// not ASCII, the run stops with the message that the file is UTF-8 and how to save it as CP932,
-// instead of the fault the CP932 reading would report (a vote line before any character).
+class ControlBatches;
+
+// Reads from the 4th line to the end; the last line is never interpreted. With `batches`, the
+// vote lines are cut and classified by whichever threads help those batches (the votes' texts
+// are then not kept), with the same result. When no character line was found and every line
+// (with the header's, `encoding`) is UTF-8 with some text that is not ASCII, the run stops with
+// the message that the file is UTF-8 and how to save it as CP932, instead of the fault the CP932
+// reading would report (a vote line before any character).
 Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16string_view path,
                                                   const KeyIndex& keys, bool keepVotes,
+                                                  ControlBatches* batches = nullptr,
                                                   Utf8Evidence encoding = {});
 
 }  // namespace kelvora
