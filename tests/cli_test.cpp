@@ -105,8 +105,11 @@ TEST_F(CliTest, WriteErrorStopsWithTheOldTableKept) {
 }
 
 TEST_F(CliTest, UsageErrors) {
-  const std::vector<std::string> cases[] = {
-      {"--frobnicate"}, {"-x", "a"}, {"a", "b", "c"}, {"--yes", "a", "b", "c"}};
+  const std::vector<std::string> cases[] = {{"--frobnicate"},
+                                            {"-x", "a"},
+                                            {"a", "b", "c"},
+                                            {"--yes", "a", "b", "c"},
+                                            {"--no-check", "--report", "r.tsv"}};
   for (const auto& args : cases) {
     CliRun run = Cli(args);
     EXPECT_EQ(run.status, kExitUsage) << args[0];
@@ -159,6 +162,16 @@ TEST(CliProcess, TalliesTheBundledSampleByteForByte) {
   EXPECT_EQ(run.out, "logs\n第3回 学園キャラクター人気投票 (2004/01/01)\n終了しました\n");
   // The sample's deleted posts, late votes and a voter who voted twice need a look.
   EXPECT_EQ(run.err, "確認が必要な票: 19 票 (表示 → 検票)\n");
+  std::ifstream expected(std::string(KELVORA_EXAMPLES_DIR) + "/expected/goutput.txt",
+                         std::ios::binary);
+  EXPECT_EQ(sample.Table(), std::string(std::istreambuf_iterator<char>(expected), {}));
+}
+
+TEST(CliProcess, NoCheckWritesTheSameTableWithoutTheCheckLine) {
+  Sample sample;
+  CliRun run = sample.Cli("--no-check");
+  EXPECT_EQ(run.status, kExitFinished) << run.err;
+  EXPECT_EQ(run.err, "");
   std::ifstream expected(std::string(KELVORA_EXAMPLES_DIR) + "/expected/goutput.txt",
                          std::ios::binary);
   EXPECT_EQ(sample.Table(), std::string(std::istreambuf_iterator<char>(expected), {}));

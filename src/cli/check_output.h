@@ -21,6 +21,7 @@ struct CheckRequest {
   std::optional<std::u16string> report;  // --report
   std::optional<std::u16string> votes;   // --votes
   std::optional<check::PostDate> pollDate;
+  bool skip = false;  // --no-check: no check after the run (a very large poll, run in a script)
 };
 
 // Takes args[i] (and its value, args[i + 1] or after "=") when it is one of the check's options,

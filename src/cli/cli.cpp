@@ -47,6 +47,7 @@ constexpr const char* kUsage =
     "  --votes FILE      すべての票を、書き込み、時刻、最初の行と一緒に書く\n"
     "                    (TSV、CP932)。- は標準出力に UTF-8 で書く\n"
     "  --poll-date DATE  投票日 (YYYY/MM/DD)。省略時: 数えた票が最も多い日\n"
+    "  --no-check        集計のあとの検票をしない (票の多い投票を速く集計する)\n"
     "検票のオプションを付けると、種類ごとの件数を標準エラー出力に出します。\n"
     "集計が終わると、確認が必要な票があればその数を標準エラー出力に出します。\n"
     "\n"
@@ -99,11 +100,16 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
       return kExitFinished;
     } else if (!optionsEnded && (arg == "-y" || arg == "--yes")) {
       yes = true;
+    } else if (!optionsEnded && arg == "--no-check") {
+      check.skip = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       return UsageError(context, "知らないオプションです: " + arg);
     } else {
       paths.push_back(arg);
     }
+  }
+  if (check.skip && check.asked) {
+    return UsageError(context, "--no-check と検票のオプションは一緒に指定できません");
   }
   if (paths.size() > 2)
     return UsageError(context, "ファイルが多すぎます (INPUT と OUTPUT の 2 つまで): " + paths[2]);
@@ -134,13 +140,15 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
     return *stop;
   }
   RunOptions options;
-  options.keepVotes = true;  // the check after every finished run needs every vote's result
+  // The check after a finished run needs every vote's result.
+  options.keepVotes = !check.skip;
   const RunResult run = Run(input, output, terminal, context.files, options);
   switch (run.outcome) {
     case RunOutcome::kFinished: {
       // As in the window, a batch user learns that some votes need a look. Every output is
       // tried: one that fails says so and does not keep the others from being written.
-      const std::optional<check::PollCheck> poll = CheckAfterRun(run, check, input, context);
+      const std::optional<check::PollCheck> poll =
+          check.skip ? std::nullopt : CheckAfterRun(run, check, input, context);
       int status = kExitFinished;
       if (check.asked && !(poll && WriteCheck(*poll, check, input, output, context))) {
         status = kExitStopped;
