@@ -46,27 +46,28 @@ std::optional<std::string> Take(const std::string& name, const std::string& valu
   } else if (name == "--poll-date") {
     // The same dates as the check's --poll-date, written as the extraction writes them.
     const std::optional<check::PostDate> date = check::ParseDate(text);
-    if (!date) return "--poll-date takes YYYY/MM/DD: " + value;
+    if (!date) return "--poll-date は YYYY/MM/DD の形で指定してください: " + value;
     options.pollDate = check::DateText(*date);
   } else if (name == "--open" || name == "--close") {
     const std::optional<std::int32_t> clock = extract::ParseClock(text);
-    if (!clock) return name + " takes H:MM:SS (0:00:00 to 23:59:59): " + value;
+    if (!clock)
+      return name + " は H:MM:SS (0:00:00 から 23:59:59) の形で指定してください: " + value;
     (name == "--open" ? options.openSeconds : options.closeSeconds) = *clock;
   } else if (name == "--per-post") {
     const std::optional<int> count = ParseCount(value);
-    if (!count) return "--per-post takes a number from 1 to 32767: " + value;
+    if (!count) return "--per-post には 1 から 32767 の数を指定してください: " + value;
     options.perPost = *count;
   } else if (name == "--markers") {
     const std::optional<extract::Markers> markers = extract::ParseMarkers(text);
-    if (!markers) return "--markers takes OPEN,CLOSE without spaces: " + value;
+    if (!markers) return "--markers はスペースなしの 開き,閉じ の形で指定してください: " + value;
     options.openMarker = markers->open;
     options.closeMarker = markers->close;
   } else if (name == "--code") {
-    if (!extract::IsCodePattern(text)) return "--code takes a regular expression: " + value;
+    if (!extract::IsCodePattern(text)) return "--code の正規表現が正しくありません: " + value;
     options.codePattern = text;
   } else if (name == "--revote") {
     const std::optional<extract::Revote> revote = extract::ParseRevote(text);
-    if (!revote) return "--revote takes first or superset: " + value;
+    if (!revote) return "--revote には first か superset を指定してください: " + value;
     options.revote = *revote;
   }
   return std::nullopt;
@@ -93,7 +94,7 @@ std::optional<std::string> TakeExtractOptions(std::vector<std::string>& args,
       name.resize(equals);
     }
     if (name == "--strict") {
-      if (value) return "--strict takes no value";
+      if (value) return "--strict には値を付けません";
       request.options.strict = true;
       if (request.firstOther.empty()) request.firstOther = name;
       continue;
@@ -105,12 +106,12 @@ std::optional<std::string> TakeExtractOptions(std::vector<std::string>& args,
       continue;
     }
     if (!value) {
-      if (i + 1 >= args.size()) return name + " needs a value";
+      if (i + 1 >= args.size()) return name + " には値が必要です";
       value = args[++i];
     }
-    if (value->empty()) return name + " needs a value";
+    if (value->empty()) return name + " には値が必要です";
     if (name == "--extract") {
-      if (request.asked) return "--extract is given twice: " + *value;
+      if (request.asked) return "--extract が 2 つあります: " + *value;
       request.asked = true;
     } else if (request.firstOther.empty() && name != "--poll-date") {
       request.firstOther = name;
@@ -118,10 +119,10 @@ std::optional<std::string> TakeExtractOptions(std::vector<std::string>& args,
     if (std::optional<std::string> problem = Take(name, *value, request.options)) return problem;
   }
   if (!request.asked && !request.firstOther.empty()) {
-    return request.firstOther + " needs --extract OUT";
+    return request.firstOther + " は --extract OUT と一緒に使います";
   }
   if (request.asked && request.options.openSeconds > request.options.closeSeconds) {
-    return "--open is later than --close";
+    return "--open の時刻が --close より後です";
   }
   args = std::move(rest);
   return std::nullopt;
