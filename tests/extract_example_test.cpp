@@ -73,8 +73,10 @@ TEST_F(ExtractExample, WritesTheGoldenFileAndTheRunOnItTheGoldenTable) {
       run, files, {std::nullopt, check::PerPostOfControlFile(files, u"graphbase.txt")});
   for (const check::Finding& finding : poll.result.findings) {
     using check::Kind;
-    for (const Kind never : {Kind::kUnlistedKey, Kind::kPastEnd, Kind::kNoTime, Kind::kDate,
-                             Kind::kPastDeadline, Kind::kSamePost, Kind::kSameId}) {
+    // A review line lists a post without ", " on purpose: it is no 末尾の票.
+    for (const Kind never :
+         {Kind::kUnlistedKey, Kind::kPastEnd, Kind::kNoTime, Kind::kDate, Kind::kPastDeadline,
+          Kind::kSamePost, Kind::kSameId, Kind::kTrailingVote, Kind::kVoteLineForm}) {
       EXPECT_NE(finding.kind, never) << finding.line;
     }
   }

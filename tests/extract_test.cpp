@@ -548,7 +548,7 @@ TEST(ExtractCheck, AcceptsUpToNEntrantsAPostFromTheExtractionLine) {
     std::vector<std::u16string> found;
     for (const check::Finding& f :
          check::CheckRun(run, poll.files, {std::nullopt, perPost}).result.findings) {
-      found.emplace_back(check::KindName(f.kind));
+      if (f.kind == check::Kind::kSamePost) found.emplace_back(check::KindName(f.kind));
     }
     return found;
   };

@@ -14,6 +14,9 @@
 namespace kelvora::check {
 
 inline constexpr std::u16string_view kExtractionPrefix = u"；票の抽出 ";
+// Every line an extraction writes for staff to read starts with this; a review line lists a post
+// as "key-index" without ", ", to be moved onto a vote line by hand, so it is no slip.
+inline constexpr char16_t kReviewLineMark = u'；';
 
 std::u16string ExtractionLine(std::u16string_view date, std::u16string_view open,
                               std::u16string_view close, int perPost);
