@@ -143,20 +143,18 @@ TEST(ControlBatches, LargeFilesReadAsLineByLine) {
   }
 }
 
-// A vote line that is not ASCII is cut on its bytes: it gives what its decoded text gives, cut
-// and classified as text, with bytes that are no character next to every ASCII it looks for.
-TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
-  const std::string pieces[] = {"100",  "200",  "-",    "-",        ", ",
-                                ",",    " ",    "1",    "7",        "\x82",
-                                "\x81", "\xB1", "\xFF", "\x82\xA0", EncodeCp932(u"スレ")};
-  std::uint64_t state = 77;
+// Random vote lines made of `pieces`, read from their bytes, give what their decoded text
+// gives, cut and classified as text.
+void ExpectBytesReadAsText(const std::vector<std::string>& pieces, std::uint64_t state,
+                           std::uint64_t longest) {
   auto next = [&](std::uint64_t n) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     return (state >> 33) % n;
   };
   for (int round = 0; round < 3000; ++round) {
     std::string line;
-    for (std::uint64_t k = 0, n = 1 + next(30); k < n; ++k) line += pieces[next(std::size(pieces))];
+    for (std::uint64_t k = 0, n = 1 + next(longest); k < n; ++k)
+      line += pieces[next(pieces.size())];
     line += ", ";
     const Reading read = Read(kHeader + Character("a") + line + "\r\nend\r\n", 0, false);
     ASSERT_FALSE(read.characters.stop) << round;
@@ -175,14 +173,32 @@ TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
       ended = kind.kind != VoteKind::kListed && kind.kind != VoteKind::kUnlisted;
       return true;
     });
-    EXPECT_EQ(chara.count, count) << round;
-    EXPECT_EQ(chara.listEnded, ended) << round;
-    ASSERT_EQ(chara.timed.size(), timed.size()) << round;
+    EXPECT_EQ(chara.count, count) << line;
+    EXPECT_EQ(chara.listEnded, ended) << line;
+    ASSERT_EQ(chara.timed.size(), timed.size()) << line;
     for (std::size_t v = 0; v < timed.size(); ++v) {
-      EXPECT_EQ(chara.timed[v].log, timed[v].first) << round;
-      EXPECT_EQ(chara.timed[v].post, timed[v].second) << round;
+      EXPECT_EQ(chara.timed[v].log, timed[v].first) << line;
+      EXPECT_EQ(chara.timed[v].post, timed[v].second) << line;
     }
   }
+}
+
+// A vote line that is not ASCII is cut on its bytes: it gives what its decoded text gives, cut
+// and classified as text, with bytes that are no character next to every ASCII it looks for.
+TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
+  ExpectBytesReadAsText({"100", "200", "-", "-", ", ", ",", " ", "1", "7", "\x82", "\x81", "\xB1",
+                         "\xFF", "\x82\xA0", EncodeCp932(u"スレ")},
+                        77, 30);
+}
+
+// An ASCII line's separators and "-" come from masks of 64 bytes, and an index of up to five
+// digits is read as one word: lines across several blocks, indexes of every length around the
+// limit, with blanks, and bytes just outside the digits.
+TEST(ControlBatches, AsciiVoteLinesReadAsTheirText) {
+  ExpectBytesReadAsText(
+      {"100", "200", "300",   "-",     "-",     ", ",    ", ",    ",", " ", "\t",
+       "0",   "7",   "29999", "32767", "32768", "99999", "00012", "/", ":", "1073000000"},
+      91, 80);
 }
 
 }  // namespace
