@@ -74,7 +74,12 @@ void ExpectEveryWayTheSame(const std::string& bytes, const std::string& what,
   }
 }
 
-const std::string kHeader = "logs\r\ntitle\r\n100 200 300 " + EncodeCp932(u"スレ") + " 100\r\n";
+// Keys not in ASCII: one of code page 932, one that two byte pairs stand for ("≒" is 81 E0 and
+// 87 90), one with a byte that is no character.
+const std::string kHeader = "logs\r\ntitle\r\n100 200 300 " + EncodeCp932(u"スレ") + " 100 " +
+                            EncodeCp932(u"≒") +
+                            " \x82"
+                            "1\r\n";
 std::string Character(const std::string& name) {
   return EncodeCp932(u"■キャラクター") + name + EncodeCp932(u"　12票") + "\r\n";
 }
@@ -160,7 +165,8 @@ void ExpectBytesReadAsText(const std::vector<std::string>& pieces, std::uint64_t
     ASSERT_FALSE(read.characters.stop) << round;
     const CharacterVotes& chara = read.characters.value.at(0);
     // The same line taken as text.
-    const std::vector<std::u16string> keys = {u"100", u"200", u"300", u"スレ", u"100"};
+    const std::vector<std::u16string> keys = {u"100", u"200", u"300",    u"スレ",
+                                              u"100", u"≒",   u"\uFFFD1"};
     const KeyIndex index(keys);
     std::vector<std::pair<int, int>> timed;
     std::size_t count = 0;
@@ -187,7 +193,7 @@ void ExpectBytesReadAsText(const std::vector<std::string>& pieces, std::uint64_t
 // and classified as text, with bytes that are no character next to every ASCII it looks for.
 TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
   ExpectBytesReadAsText({"100", "200", "-", "-", ", ", ",", " ", "1", "7", "\x82", "\x81", "\xB1",
-                         "\xFF", "\x82\xA0", EncodeCp932(u"スレ")},
+                         "\xFF", "\x82\xA0", EncodeCp932(u"スレ"), "\x81\xE0", "\x87\x90", "\x87"},
                         77, 30);
 }
 

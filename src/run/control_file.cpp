@@ -175,14 +175,18 @@ bool MayBeCharacterLine(std::string_view bytes) {
 
 // A vote cut from a line's bytes, ASCII or not: ",", " " and "-" are below 0x40, never the
 // second byte of a character, so they lie where they lie in the text, and a vote's bytes decode
-// to the vote's text. Only a vote that is not ASCII is decoded, to be looked up as text.
+// to the vote's text, its key's bytes to its key's text and its index's to its index's (a byte
+// that is no character or the first of a pair decodes to no ASCII). A key found by its bytes
+// is the key of the vote's text; a vote not in ASCII whose key is not is decoded, and looked up
+// as text, as its bytes may spell a key otherwise.
 VoteClass ClassifyDecoded(std::string_view vote, const KeyIndex& keys) {
   const std::u16string text = DecodeCp932(vote);
   return Classify(std::u16string_view(text), text.find(u'-'), keys);
 }
 KELVORA_INLINE VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
                                        const KeyIndex& keys) {
-  if (asciiLine || IsAsciiOnly(vote)) return Classify(vote, hyphen, keys);
+  const VoteClass byBytes = Classify(vote, hyphen, keys);
+  if (byBytes.kind != VoteKind::kUnlisted || asciiLine || IsAsciiOnly(vote)) return byBytes;
   return ClassifyDecoded(vote, keys);  // apart, so that the usual way is inlined
 }
 
