@@ -24,8 +24,8 @@ targets=(post_time log run check)
 fuzz_one() {
   local target=$1 corpus status=0
   corpus=$(mktemp -d -t "kelvora-corpus-$target-XXXXXX")
-  cp fuzz/corpus/$target/* "$corpus"/
-  build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
+  cp "fuzz/corpus/$target"/* "$corpus"/
+  "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$artifacts/$target-" "$corpus" >"$artifacts/$target.log" 2>&1 || status=$?
   rm -rf "$corpus"
   echo "$status" >"$artifacts/$target.status"
