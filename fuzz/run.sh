@@ -15,10 +15,10 @@ if ! command -v clang++ >/dev/null || [ ! -e /usr/lib/llvm-14/lib/clang/14.0.6/l
 fi
 cmake --preset fuzz >/dev/null
 source scripts/jobs.sh
-cmake --build --preset fuzz "${build_jobs[@]}" --target fuzz_post_time fuzz_log fuzz_run fuzz_check
+targets=(post_time log run check)
+cmake --build --preset fuzz "${build_jobs[@]}" --target "${targets[@]/#/fuzz_}"
 artifacts=$PWD/build/fuzz/artifacts
 mkdir -p "$artifacts"
-targets=(post_time log run check)
 # Each target runs the whole time on a CPU of its own: all at once when there are enough CPUs,
 # else as many at a time as there are. Its exit status goes into a file beside its log.
 fuzz_one() {

@@ -22,7 +22,7 @@ work=$(mktemp -d -t kelvora-packages-XXXXXX)
 # before the clean-up, so that it stops this prefix's wine alone.
 export WINEPREFIX=${KELVORA_WINE_PREFIX:-$work/prefix}
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-installed_before=$(dpkg-query -W -f '${Status}' kelvora 2>/dev/null | grep -c 'ok installed' || true)
+installed_before=1  # until the test installs the package
 # Files a user might leave in the sample's folder: the packages must hold none of them. A table
 # that is there already (from bash scripts/run-sample.sh) stays; the others go again at the end.
 stray_mark="left here by scripts/test-packages.sh: not part of the sample"
@@ -30,10 +30,7 @@ stray_files=(examples/stray-note.txt examples/logs/stray.dat)
 planted_table=""
 cleanup() {
   "$wineserver" -k >/dev/null 2>&1 || true
-  # Leave the system as it was: remove the package unless it was there before the test.
-  if [ "$installed_before" = 0 ] && dpkg-query -W kelvora >/dev/null 2>&1; then
-    $SUDO "${apt[@]}" remove kelvora >/dev/null || true
-  fi
+  remove_package || true
   for file in "${stray_files[@]}"; do
     if [ "$(cat "$file" 2>/dev/null)" = "$stray_mark" ]; then rm -f "$file"; fi
   done
@@ -50,6 +47,13 @@ if [ ! -e examples/goutput.txt ]; then
   cp examples/expected/goutput.txt examples/goutput.txt
   planted_table=yes
 fi
+
+# Leave the system as it was: remove the package unless it was there before the test.
+remove_package() {
+  if [ "$installed_before" = 0 ] && dpkg-query -W kelvora >/dev/null 2>&1; then
+    $SUDO "${apt[@]}" remove kelvora >/dev/null
+  fi
+}
 
 # A copy of the sample without its expected table, in a new folder under $work.
 sample_copy() {
@@ -90,6 +94,17 @@ check_files "$(basename "$deb")" tests/packages/deb.txt "$work/deb-files.txt"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ]
 dpkg-deb -f "$deb" Recommends | grep -qw fonts-noto-cjk
 lintian --fail-on error "$deb"
+# One package test on the machine at a time from here until the package is removed again: two
+# would install and remove the system's kelvora under each other.
+lock=/tmp/kelvora-package-test.lock
+if (: >>"$lock") 2>/dev/null; then
+  exec 9>>"$lock"
+  if ! flock -n 9; then
+    echo "waiting for another package test to finish (it holds $lock)"
+    flock -w 1800 9 || { echo "the other package test took more than 30 minutes" >&2; exit 1; }
+  fi
+fi
+installed_before=$(dpkg-query -W -f '${Status}' kelvora 2>/dev/null | grep -c 'ok installed' || true)
 $SUDO "${apt[@]}" install "./$deb" >/dev/null
 [ "$(command -v kelvora-cli)" = /usr/bin/kelvora-cli ]
 [ "$(kelvora-cli --version </dev/null)" = "kelvora-cli $version" ]
@@ -122,6 +137,9 @@ cmp "$work/linux/goutput.txt" "$expected"
 file "$work/linux/chart.png" | grep -q 'PNG image data, 1200 x 800' ||
   { echo "no 1200 x 800 PNG chart: $(file "$work/linux/chart.png")" >&2; exit 1; }
 echo "the installed kelvora-cli $version drew the chart as PNG"
+remove_package
+installed_before=1
+exec 9>&-
 
 echo "== Windows archive"
 # A Japanese prefix that draws into memory, so the window runs without a display.
