@@ -9,11 +9,11 @@
 
 #include "check/check_run.h"
 #include "check/report.h"
-#include "platform/memory_text_files.h"
 #include "platform/utf8.h"
 #include "platform/window_services.h"
 #include "poll_generator.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 
 namespace {
 

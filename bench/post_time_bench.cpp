@@ -7,7 +7,7 @@
 #include "logs/cres.h"
 #include "logs/post_time.h"
 #include "platform/cp932.h"
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 
 namespace {
 

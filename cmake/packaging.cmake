@@ -113,8 +113,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 if(KELVORA_BUILD_GUI)
-  # Qt finds its display plugins at run time, so the libraries alone do not pull them in.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  # Qt finds its display plugins and the Japanese texts of its standard dialogs and buttons at
+  # run time, so the libraries alone do not pull them in.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 endif()
 # Every text Kelvora shows is Japanese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)

@@ -10,7 +10,7 @@
 #include "check/log_scan.h"
 #include "check/report.h"
 #include "logs/post_time.h"
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "logs/cres.h"
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kelvora::MemoryTextFiles files;

@@ -10,7 +10,13 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
   echo "fuzz/run.sh: SECONDS must be a whole number of seconds above 0, not \"$seconds\"" >&2
   exit 2
 fi
-if ! command -v clang++ >/dev/null || [ ! -e /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ]; then
+# clang++ with libFuzzer's runtime: asked of the compiler itself, by linking an empty target.
+can_fuzz() {
+  command -v clang++ >/dev/null &&
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' |
+    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null
+}
+if ! can_fuzz; then
   bash scripts/install-deps.sh fuzz
 fi
 cmake --preset fuzz >/dev/null

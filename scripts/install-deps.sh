@@ -5,12 +5,16 @@
 # (build when none is named). Only what is missing is installed, so with everything in place apt
 # is not run at all. The package lists are updated at most once per run: a caller that runs
 # others exports KELVORA_APT_STAMP, a file that says the lists were updated. apt waits for
-# another apt or dpkg to finish instead of failing (up to ten minutes).
+# another apt or dpkg to finish instead of failing (up to ten minutes). For building: dpkg-dev
+# and file for CPack's Debian package; libxml2-utils for xmllint, which checks that every SVG
+# the chart writes is well-formed XML; qt6-translations-l10n for the Japanese texts of Qt's own
+# dialogs and buttons.
 set -euo pipefail
 
 declare -A group=(
   [build]="ca-certificates cmake make g++ pkg-config git libgtest-dev libgmock-dev
-           libbenchmark-dev qt6-base-dev fonts-noto-cjk dpkg-dev file"
+           libbenchmark-dev qt6-base-dev qt6-translations-l10n fonts-noto-cjk dpkg-dev file
+           libxml2-utils"
   [windows]="cmake make g++ g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-common
              googletest wine wine64 fonts-ipafont-gothic fonts-wine locales zip"
   [packages]="dpkg-dev file lintian unzip zip git python3 python3-markdown"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot-windows.png: the Windows window under wine (drawn in memory, no display
 # needed), on the bundled sample, after a click on "実行"; then docs/chart-window-windows.png and
-# docs/check-window-windows.png, its chart and check windows after that run. Also leaves pictures
+# docs/check-window-windows.png, its chart and check windows after that run, and
+# docs/extract-dialog-windows.png, its ファイル → 票の抽出… dialog. Also leaves pictures
 # of its file dialog, its two message boxes and its version box in build/screenshots-windows/.
 # Rerun it after changing the window: bash scripts/screenshot-windows.sh
 set -euo pipefail
@@ -24,11 +25,13 @@ mkdir -p "$shots" "$sample" docs
 cp -r examples/. "$sample"
 rm -f "$sample/goutput.txt"
 (cd "$sample" && "$wine" "$OLDPWD/build/mingw/tests/win32/win32_screenshots.exe" "$work")
-for name in window chart-window check-window file-dialog message question version; do
+for name in window chart-window check-window extract-dialog file-dialog message question version; do
   convert "$work/$name.bmp" -strip "$shots/$name.png"  # no time stamps: the same picture, the same file
 done
 cp "$shots/window.png" docs/screenshot-windows.png
 cp "$shots/chart-window.png" docs/chart-window-windows.png
 cp "$shots/check-window.png" docs/check-window-windows.png
-echo "wrote docs/screenshot-windows.png, docs/{chart,check}-window-windows.png and" \
+cp "$shots/extract-dialog.png" docs/extract-dialog-windows.png
+echo "wrote docs/screenshot-windows.png, docs/{chart,check}-window-windows.png," \
+  "docs/extract-dialog-windows.png and" \
   "$shots/{file-dialog,message,question,version}.png"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the window under Xvfb, on the bundled sample, after a run; then
-# docs/chart-window.png: the chart window that 表示 → グラフ opens after that run, and
-# docs/check-window.png: the 表示 → 検票 window.
+# docs/chart-window.png: the chart window that 表示 → グラフ opens after that run,
+# docs/check-window.png: the 表示 → 検票 window, and docs/extract-dialog.png: the ファイル →
+# 票の抽出… dialog.
 # Rerun it after changing the window: bash scripts/screenshot.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,34 +39,47 @@ mkdir -p docs
 import -window "$window" docs/screenshot.png
 echo "wrote docs/screenshot.png"
 
-# 表示 is the menu bar's second title, right of ファイル; グラフ is its first item.
-xdotool mousemove --window "$window" 82 $((bar / 2)) click 1
-sleep 0.5
-xdotool mousemove --window "$window" 100 $((bar + 14)) click 1
-chart=""
-for _ in $(seq 50); do
-  chart=$(xdotool search --name '^グラフ - ' 2>/dev/null | head -n 1) && [ -n "$chart" ] && break
-  sleep 0.2
-done
-[ -n "$chart" ] || { echo "the chart window did not appear" >&2; exit 1; }
+# The menus are opened from the keyboard by their Alt keys (表示(V), ファイル(F)), with the
+# focus given to the window; an item is chosen by its own key.
+menu() {
+  xdotool mousemove --window "$window" 150 $((bar + 150))
+  xdotool windowfocus --sync "$window"
+  xdotool key "alt+$1"
+  sleep 0.5
+  xdotool key "$2"
+}
+wait_for() {
+  local found=""
+  for _ in $(seq 50); do
+    found=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+    sleep 0.2
+  done
+  [ -n "$found" ] || { echo "$2 did not appear" >&2; exit 1; }
+  echo "$found"
+}
+
+# 表示 → グラフ.
+menu v g
+chart=$(wait_for '^グラフ - ' "the chart window")
 xdotool windowmove "$chart" 20 20
 sleep 1
 import -window "$chart" docs/chart-window.png
 echo "wrote docs/chart-window.png"
 
-# 表示 → 検票: the menu's second item, chosen from the keyboard once the menu is open. The
-# chart window goes first, so that it covers nothing.
+# 表示 → 検票. The chart window goes first, so that it covers nothing.
 xdotool windowunmap --sync "$chart"
-xdotool mousemove --window "$window" 82 $((bar / 2)) click 1
-sleep 0.5
-xdotool key Down Down Return
-check=""
-for _ in $(seq 50); do
-  check=$(xdotool search --name '^検票$' 2>/dev/null | head -n 1) && [ -n "$check" ] && break
-  sleep 0.2
-done
-[ -n "$check" ] || { echo "the check window did not appear" >&2; exit 1; }
+menu v k
+check=$(wait_for '^検票$' "the check window")
 xdotool windowmove "$check" 0 0
 sleep 0.5
 import -window "$check" docs/check-window.png
 echo "wrote docs/check-window.png"
+
+# ファイル → 票の抽出…, its boxes filled from the Input file box.
+xdotool windowunmap --sync "$check"
+menu f e
+extract=$(wait_for '^票の抽出$' "the extraction dialog")
+xdotool windowmove "$extract" 20 20
+sleep 0.5
+import -window "$extract" docs/extract-dialog.png
+echo "wrote docs/extract-dialog.png"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 namespace {

@@ -5,8 +5,8 @@
 #include "chart/chart_layout.h"
 #include "chart/svg_writer.h"
 #include "cli/chart_command.h"
-#include "platform/memory_text_files.h"
 #include "support/chart_tables.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 
 namespace kelvora {

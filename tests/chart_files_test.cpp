@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/native_text_files.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32
@@ -36,6 +37,20 @@ std::size_t FilesIn(const testing::TempDir& dir) {
     ++count;
   }
   return count;
+}
+
+// Given the run's files, a picture is kept off every file the run read, on every system.
+TEST(NativeChartFiles, APictureNeverReplacesAFileTheRunRead) {
+  testing::TempDir dir;
+  dir.Write("logs/1.dat", "LOG");
+  NativeTextFiles run;
+  const std::u16string log = (dir.path() / "logs" / "1.dat").u16string();
+  ASSERT_TRUE(run.OpenTextFile(log));
+  NativeChartFiles pictures(run);
+  const FileResult written = pictures.Replace(log, "<svg/>");
+  EXPECT_EQ(written.problem(), FileResult::Problem::kReadInThisRun);
+  EXPECT_EQ(dir.Read("logs/1.dat"), "LOG");
+  EXPECT_TRUE(pictures.Replace((dir.path() / "c.svg").u16string(), "<svg/>"));
 }
 
 TEST(NativeChartFiles, WritesAndReplacesWholeFiles) {

@@ -7,14 +7,16 @@
 #include <set>
 #include <tuple>
 
-#include "chara/decimal_text.h"
 #include "chart/svg_writer.h"
+#include "platform/decimal_text.h"
 #include "support/chart_tables.h"
+#include "support/temp_dir.h"
 
 namespace kelvora {
 namespace {
 
 using testing::Finals;
+using testing::Twelve;
 
 TEST(ChartLayout, NiceSteps) {
   struct Case {
@@ -51,18 +53,7 @@ bool HasText(const Chart& chart, std::u16string_view text) {
 
 TEST(ChartLayout, ShowsTheTopCharactersInLegendOrder) {
   // Twelve characters; "C" and "D" tie and keep their control-file order.
-  const ChartTable table = Finals({{"A", 1},
-                                   {"B", 50},
-                                   {"C", 30},
-                                   {"D", 30},
-                                   {"E", 2},
-                                   {"F", 3},
-                                   {"G", 4},
-                                   {"H", 5},
-                                   {"I", 6},
-                                   {"J", 7},
-                                   {"K", 8},
-                                   {"L", 0}});
+  const ChartTable table = Twelve();
   struct Case {
     const char* name;
     ChartOptions options;
@@ -237,6 +228,51 @@ TEST(SvgWriter, EscapesTextsAndIsTheSameEveryTime) {
   EXPECT_NE(svg.find(">A &amp; B</text>"), std::string::npos);
   EXPECT_EQ(svg.find("<b>"), std::string::npos);
   EXPECT_EQ(svg, WriteSvg(LayoutChart(table, {}).display));
+}
+
+#ifndef _WIN32
+// Whatever a name or a title holds, the SVG is a well-formed XML document: an XML parser
+// (xmllint, from libxml2-utils) takes it. XML cannot hold most C0 controls at all, not even as
+// a character reference, so they are drawn as U+FFFD.
+TEST(SvgWriter, EveryTextGivesAWellFormedDocument) {
+  const struct {
+    const char* name;
+    std::u16string text;
+  } cases[] = {
+      {"Nul", std::u16string(u"a\0b", 3)},
+      {"StartOfHeading", u"a\x01" u"b"},
+      {"Escape", u"a\x1b[2Jb"},
+      {"FormFeed", u"a\x0c" u"b"},
+      {"Delete", u"a\x7f" u"b"},
+      {"CdataEnd", u"a]]>b"},
+      {"NonCharacter", u"a\uFFFE" u"b"},
+      {"LoneSurrogate", std::u16string{u'a', 0xD800, u'b'}},
+      {"Markup", u"a<x a=\"1\">&amp;</x>"},
+  };
+  testing::TempDir dir;
+  for (const auto& c : cases) {
+    ChartTable table = Finals({{"A", 3}});
+    table.names[0] = c.text;
+    table.title = c.text;
+    const std::string svg = WriteSvg(LayoutChart(table, {}).display);
+    std::ofstream(dir / "chart.svg", std::ios::binary) << svg;
+    const std::string command =
+        "xmllint --noout '" + dir / "chart.svg" + "' 2>'" + dir / "err" + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << c.name << ": " << dir.Read("err");
+    EXPECT_NE(svg.find(">a"), std::string::npos) << c.name;
+  }
+}
+#endif
+
+// A name of any length is fitted to the legend, cut with "…".
+TEST(ChartLayout, AVeryLongNameIsCut) {
+  ChartTable table = Finals({{"A", 3}});
+  table.names[0] = std::u16string(500000, u'名');
+  bool cut = false;
+  for (const std::u16string& text : Texts(LayoutChart(table, {}))) {
+    cut |= text.size() > 1 && text.size() < 200 && text.back() == u'…' && text[0] == u'名';
+  }
+  EXPECT_TRUE(cut);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "platform/memory_text_files.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 

@@ -6,8 +6,8 @@
 #include "check/log_scan.h"
 #include "check/report.h"
 #include "logs/post_time.h"
-#include "platform/memory_text_files.h"
 #include "run/control_lines.h"
+#include "support/memory_text_files.h"
 #include "support/text.h"
 
 namespace kelvora::check {
@@ -100,14 +100,21 @@ Checked CheckOf(const Poll& poll, const CheckOptions& options = {}) {
   return checked;
 }
 
-// "種類 票" per finding, or "種類 キャラクター" / "種類 キー" when it is about no vote.
+// "種類 票" per finding, or "種類 キャラクター" / "種類 キー" when it is about no vote. A finding
+// about several votes or about no vote at all says what it is only in its line and note, so
+// those are compared too: "重複 1-0 @5 note".
 std::vector<std::string> Brief(const std::vector<Finding>& findings) {
   std::vector<std::string> out;
   for (const Finding& f : findings) {
     const std::u16string& what = !f.vote.empty()        ? f.vote
                                  : !f.character.empty() ? f.character
                                                         : f.key;
-    out.push_back(Utf8(KindName(f.kind)) + " " + Utf8(what));
+    std::string brief = Utf8(KindName(f.kind)) + " " + Utf8(what);
+    if (f.kind == Kind::kSamePost || f.kind == Kind::kSameId || f.kind == Kind::kSameName ||
+        f.kind == Kind::kSameKey || f.kind == Kind::kForeignLog) {
+      brief += " @" + std::to_string(f.line) + " " + Utf8(f.note);
+    }
+    out.push_back(brief);
   }
   return out;
 }
@@ -148,15 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Post(u"2004/01/01(木)"), At(u"12:00:00")}}},
                    {{u"A", {u"1-0", u"1-1", u"1-2", u"1-3"}}}},
                   {"時刻なし 1-0", "時刻なし 1-1", "時刻なし 1-2"}},
-        CheckCase{"ClockAsAPersonWouldNotReadIt",
-                  {{u"1"},
-                   {{u"1",
-                     {At(u"NY:AN:NY.AN"), Post(u"2004/01/01(木)21:27:42 ID:y"),
-                      Post(u"2004/01/01(木) ID:z 12:00:00"), At(u"24:10:00"), At(u"12:00:00"),
-                      Post(u"2004/01/01 (木) 12:34:56")}}},
-                   {{u"A", {u"1-0", u"1-1", u"1-2", u"1-3", u"1-4", u"1-5"}}}},
-                  {"時刻の形式 1-0", "時刻の形式 1-1", "時刻の形式 1-2", "時刻の形式 1-3",
-                   "時刻の形式 1-5"}},
+        CheckCase{
+            "ClockAsAPersonWouldNotReadIt",
+            {{u"1"},
+             {{u"1",
+               {At(u"NY:AN:NY.AN"), Post(u"2004/01/01(木)21:27:42 ID:y"),
+                Post(u"2004/01/01(木) ID:z 12:00:00"), At(u"24:10:00"), At(u"12:00:00"),
+                Post(u"2004/01/01 (木) 12:34:56"), At(u"12:60:00"), At(u"12:59:60"),
+                At(u"12:59:59")}}},
+             {{u"A", {u"1-0", u"1-1", u"1-2", u"1-3", u"1-4", u"1-5", u"1-6", u"1-7", u"1-8"}}}},
+            {"時刻の形式 1-0", "時刻の形式 1-1", "時刻の形式 1-2", "時刻の形式 1-3",
+             "時刻の形式 1-5", "時刻の形式 1-6", "時刻の形式 1-7"}},
         CheckCase{"RoundingIntoALaterRow",
                   {{u"1"},
                    {{u"1",
@@ -179,18 +188,26 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{
             "SamePostListedTwice",
             {{u"1"}, {{u"1", kThreePosts}}, {{u"A", {u"1-0", u"1-00", u"1-1"}}, {u"B", {u"1-1"}}}},
-            {"重複 1-0", "重複 1-00", "重複 1-1", "重複 1-1"}},
+            {"重複 1-0 @5 同じ書き込みを同じキャラクターに 2 回数えています（5 行目）",
+             "重複 1-00 @5 同じ書き込みを同じキャラクターに 2 回数えています（5 行目）",
+             "重複 1-1 @5 同じ書き込みを複数のキャラクターに数えています: A 1, B 1",
+             "重複 1-1 @7 同じ書き込みを複数のキャラクターに数えています: A 1, B 1"}},
         CheckCase{"SameIdOnOneDate",
                   {{u"1"},
                    {{u"1",
                      {At(u"12:00:00", u"ID:Qtjo904gM"), At(u"13:00:00", u"ID:Qtjo904gM"),
                       Post(u"2004/01/02(金) 13:00:00 ID:Qtjo904gM"), At(u"14:00:00", u"ID:???"),
-                      At(u"15:00:00", u"ID:???"), At(u"16:00:00", u""), At(u"17:00:00", u"")}}},
-                   {{u"A", {u"1-0", u"1-3", u"1-5", u"1-2"}}, {u"B", {u"1-1", u"1-4", u"1-6"}}}},
-                  {"同一ID 1-0", "日付 1-2", "同一ID 1-1"}},
+                      At(u"15:00:00", u"ID:???"), At(u"16:00:00", u""), At(u"17:00:00", u""),
+                      At(u"18:00:00", u"ID:???0"), At(u"19:00:00", u"ID:???0")}}},
+                   {{u"A", {u"1-0", u"1-3", u"1-5", u"1-2", u"1-7"}},
+                    {u"B", {u"1-1", u"1-4", u"1-6", u"1-8"}}}},
+                  {"同一ID 1-0 @5 ID:Qtjo904gM（2004/01/01） の書き込み 2 件が票です: A 1, B 1",
+                   "日付 1-2",
+                   "同一ID 1-1 @7 ID:Qtjo904gM（2004/01/01） の書き込み 2 件が票です: A 1, B 1"}},
         CheckCase{"OnePostTwiceIsNoSecondId",
                   {{u"1"}, {{u"1", kThreePosts}}, {{u"A", {u"1-0"}}, {u"B", {u"1-0"}}}},
-                  {"重複 1-0", "重複 1-0"}},
+                  {"重複 1-0 @5 同じ書き込みを複数のキャラクターに数えています: A 1, B 1",
+                   "重複 1-0 @7 同じ書き込みを複数のキャラクターに数えています: A 1, B 1"}},
         CheckCase{"VotesAfterTheEmptyVote",
                   {{u"1"},
                    {{u"1", kThreePosts}},
@@ -198,12 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"読まれなかった票 1-1", "読まれなかった票 9-9"}},
         CheckCase{"SameName",
                   {{u"1"}, {{u"1", kThreePosts}}, {{u"A", {u"1-0"}}, {u"B", {}}, {u"A", {u"1-1"}}}},
-                  {"同名のキャラクター A", "同名のキャラクター A"}},
-        CheckCase{"SameKeyTwice",
-                  {{u"1", u"2", u"1"},
+                  {"同名のキャラクター A @4 同じ名前のキャラクターが 2 つあります（4, 8 "
+                   "行目）。表では別の列になります",
+                   "同名のキャラクター A @8 同じ名前のキャラクターが 2 つあります（4, 8 "
+                   "行目）。表では別の列になります"}},
+        CheckCase{"SameKeyThreeTimes",
+                  {{u"1", u"2", u"1", u"1"},
                    {{u"1", kThreePosts}, {u"2", {At(u"13:00:00", u"ID:d")}}},
                    {{u"A", {u"1-0", u"2-0"}}}},
-                  {"重複したキー 1"}},
+                  {"重複したキー 1 @3 キー行の 3, 4 番目は 1 番目と同じキーです。票は最初のもの"
+                   "だけで数えます"}},
         CheckCase{"AnotherBoardsRawLog",
                   {{u"1", u"2"},
                    {{u"1",
@@ -211,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                       u"2<>名無し<><>2004/01/01(木) 12:01:00 ID:b<>本文<>"}},
                     {u"2", kThreePosts}},
                    {{u"A", {u"1-1", u"2-0"}}}},
-                  {"ログの形式 1", "時刻なし 1-1"}}));
+                  {"ログの形式 1 @3 logs\\1.dat: 3 番目の欄に日付がある行は 2 行中 0 行です。4 "
+                   "番目の欄に日付があり、別の掲示板の形式のログのようです",
+                   "時刻なし 1-1"}}));
 
 TEST(CheckTest, FindingsCarryTheVoteAndItsPost) {
   const Checked checked =
@@ -279,9 +302,14 @@ TEST(CheckTest, FindingsAreInControlFileOrder) {
       {{u"1", u"1"}, {{u"1", kThreePosts}}, {{u"A", {u"1-5", u"1-0"}}, {u"B", {u"1-0", u"7-1"}}}});
   std::vector<std::int64_t> lines;
   for (const Finding& f : checked.result.findings) lines.push_back(f.line);
-  EXPECT_EQ(Brief(checked.result.findings),
-            (std::vector<std::string>{"重複したキー 1", "ログの範囲外 1-5", "重複 1-0", "重複 1-0",
-                                      "未登録のスレッド 7-1"}));
+  EXPECT_EQ(
+      Brief(checked.result.findings),
+      (std::vector<std::string>{
+          "重複したキー 1 @3 キー行の 2 番目は 1 番目と同じキーです。票は最初のものだけで数えます",
+          "ログの範囲外 1-5",
+          "重複 1-0 @5 同じ書き込みを複数のキャラクターに数えています: A 1, B 1",
+          "重複 1-0 @7 同じ書き込みを複数のキャラクターに数えています: A 1, B 1",
+          "未登録のスレッド 7-1"}));
   EXPECT_EQ(lines, (std::vector<std::int64_t>{3, 5, 5, 7, 7}));
 }
 

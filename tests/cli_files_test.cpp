@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "support/cli_sample.h"
 #include "support/text.h"
@@ -166,6 +167,154 @@ TEST(CliFiles, AWriteErrorAtTheCommitKeepsTheOldTable) {
                          (sample / "goutput.txt").string() + "\n理由: File too large\n");
   EXPECT_EQ(sample.Table(), "OLD");
   EXPECT_EQ(Leftovers(sample), 0u);
+}
+
+// Every file of the sample that a run reads, with its bytes.
+std::map<std::string, std::string> Inputs(const Sample& sample) {
+  std::map<std::string, std::string> inputs = {{"graphbase.txt", sample.Read("graphbase.txt")}};
+  for (const auto& entry : fs::directory_iterator(sample / "logs")) {
+    const std::string name = "logs/" + entry.path().filename().string();
+    inputs[name] = sample.Read(name);
+  }
+  return inputs;
+}
+
+// No output takes the place of a file the run read or of another output, whether the files
+// exist or not, however the path is spelt: a usage error before the run where the outputs are
+// known to clash, otherwise a message naming the file; every input stays byte for byte.
+TEST(CliFiles, OutputsNeverReplaceAnInputOrOneAnother) {
+  struct Case {
+    const char* name;
+    std::string setup;  // shell commands run in the sample's folder first
+    std::string args;
+    int status;
+    std::string message;  // a part of stderr
+  };
+  const Case cases[] = {
+      {"RankingIsALog", "", "--yes --ranking logs/1072915200.dat", 1,
+       "順位を書き込めません\nファイル: logs/1072915200.dat\n"
+       "理由: 今回読み込んだファイルです (置き換えると入力が失われます)\n"
+       "読み込んだファイル: logs/1072915200.dat\n"},
+      {"ChartThroughALinkToALog", "ln -s logs/1072969200.dat c.svg", "--yes --chart c.svg", 1,
+       "グラフを書き込めません\nファイル: c.svg\n"
+       "理由: 今回読み込んだファイルです (置き換えると入力が失われます)\n"
+       "読み込んだファイル: logs/1072969200.dat\n"},
+      {"ReportIsALog", "", "--yes --report ./logs/1073001600.dat", 1,
+       "検票の表を書き込めません\nファイル: ./logs/1073001600.dat\n"
+       "理由: 今回読み込んだファイルです (置き換えると入力が失われます)\n"},
+      {"VotesAreTheInput", "", "--yes --votes ./graphbase.txt", 1,
+       "票の一覧を Input file か Output file に書くことはできません"},
+      {"RankingIsTheTableOfAFirstRun", "", "--yes --ranking goutput.txt", 2,
+       "goutput.txt is also an input or the table"},
+      {"ChartIsTheInputByAHardLink", "ln graphbase.txt g.svg", "--yes --chart g.svg", 2,
+       "g.svg is also an input or the table"},
+      {"RankingIsTheInputThroughALink", "ln -s graphbase.txt r.txt", "--yes --ranking r.txt", 2,
+       "r.txt is also an input or the table"},
+      {"ChartAndRankingNotThereYet", "", "--yes --chart x.svg --ranking ./x.svg", 2,
+       "--chart and --ranking name the same file: ./x.svg"},
+      {"ReportAndVotesNotThereYet", "", "--yes --report r.tsv --votes ./r.tsv", 2,
+       "--report and --votes name the same file: ./r.tsv"},
+      {"ReportAndRanking", "", "--yes --report x.txt --ranking x.txt", 2,
+       "--ranking and --report name the same file: x.txt"},
+      {"ChartAndVotesExisting", "echo old > x.svg", "--yes --votes x.svg --chart x.svg", 2,
+       "--chart and --votes name the same file: x.svg"},
+      {"ReportThroughADanglingLinkToTheChart", "ln -s x.svg l.tsv",
+       "--yes --chart x.svg --report l.tsv", 2, "--chart and --report name the same file: l.tsv"},
+      {"ChartBesideItselfInAnotherSpelling", "mkdir d", "--yes --chart d/../x.svg --ranking x.svg",
+       2, "--chart and --ranking name the same file: x.svg"},
+      {"FromTableRankedOverItself", "cp ../table.txt t.txt",
+       "--yes --from-table t.txt --ranking ./t.txt", 2, "./t.txt is also an input or the table"},
+  };
+  for (const Case& c : cases) {
+    Sample sample;
+    sample.dir.Write("table.txt", ExpectedTable());
+    CliRun run = sample.Cli(c.args, c.setup.empty() ? "" : c.setup + " &&");
+    const std::map<std::string, std::string> inputs = Inputs(sample);
+    Sample pristine;
+    EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(inputs, Inputs(pristine)) << c.name;
+    if (fs::exists(sample / "x.svg") && c.setup.empty()) {
+      EXPECT_NE(sample.Read("x.svg").find("<svg"), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(Leftovers(sample), 0u) << c.name;
+  }
+}
+
+// One output that fails neither keeps the others from being written nor goes unnoticed; a full
+// disk behind stdout is such a failure (a closed stdout is not: see above).
+TEST(CliFiles, AFailedOutputIsReportedAndTheOthersAreWritten) {
+  Sample sample;
+  CliRun run = sample.Cli("--yes --report none/r.tsv --votes v.tsv --chart c.svg --ranking r.txt");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("検票の表を書き込めません\nファイル: none/r.tsv\n理由: No such file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(sample.Table(), ExpectedTable());
+  EXPECT_NE(sample.Read("v.tsv").find("\r\n"), std::string::npos);
+  EXPECT_NE(sample.Read("c.svg").find("</svg>"), std::string::npos);
+  EXPECT_EQ(sample.Read("r.txt").rfind(Sjis("1位 "), 0), 0u);
+
+  const struct {
+    std::string args;
+    std::string message;
+  } full[] = {
+      {"--ranking -", "順位を書き込めません\nファイル: -\n理由: No space left on device\n"},
+      {"--report -", "検票の表を書き込めません\nファイル: -\n理由: No space left on device\n"},
+      {"--votes - --report r.tsv",
+       "票の一覧を書き込めません\nファイル: -\n理由: No space left on device\n"},
+  };
+  for (const auto& c : full) {
+    const std::string command = "cd '" + (sample / "").string() + "' && '" + KELVORA_CLI_PATH +
+                                "' --yes " + c.args + " >/dev/full 2>'" + sample.dir / "err" + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.args;
+    EXPECT_NE(sample.dir.Read("err").find(c.message), std::string::npos)
+        << c.args << ": " << sample.dir.Read("err");
+  }
+}
+
+// A table that cannot be opened says why; "-" is a file's name like any other, and what follows
+// "--" is never an option.
+TEST(CliFiles, TablesThatCannotBeOpenedDashAndDoubleDash) {
+  Sample sample;
+  ::mkfifo((sample / "fifo").c_str(), 0600);
+  fs::create_directory(sample / "folder");
+  const struct {
+    std::string table;
+    std::string message;
+  } tables[] = {
+      {"fifo",
+       "表ファイルを開けません\nファイル: fifo\n"
+       "理由: 名前付きパイプ (FIFO) です。通常のファイルではありません\n"},
+      {"folder", "表ファイルを開けません\nファイル: folder\n理由: Is a directory\n"},
+  };
+  for (const auto& c : tables) {
+    CliRun run = sample.Cli("--from-table " + c.table + " --ranking -");
+    EXPECT_EQ(run.status, 1) << c.table;
+    EXPECT_EQ(run.err, c.message) << c.table;
+  }
+  fs::copy_file(sample / "graphbase.txt", sample / "-");
+  CliRun dash = sample.Cli("--yes - out.txt");
+  EXPECT_EQ(dash.status, 0) << dash.err;
+  EXPECT_EQ(sample.Read("out.txt"), ExpectedTable());
+  fs::copy_file(sample / "graphbase.txt", sample / "--chart");
+  CliRun after = sample.Cli("--yes -- --chart x.svg");
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(sample.Read("x.svg"), ExpectedTable());  // the table, not a chart
+}
+
+// A legal name is a legal table name, however long: the hidden file beside it fits the folder.
+TEST(CliFiles, TheLongestNamesTakeATable) {
+  std::string japanese;
+  for (int i = 0; i < 85; ++i) japanese += "票";  // 255 bytes
+  for (const std::string& name : {std::string(255, 't'), std::string(236, 'u'), japanese}) {
+    Sample sample;
+    CliRun run = sample.Cli("--yes graphbase.txt " + name);
+    EXPECT_EQ(run.status, 0) << name.size() << ": " << run.err;
+    EXPECT_EQ(sample.Read(name), ExpectedTable()) << name.size();
+    EXPECT_EQ(Leftovers(sample), 0u);
+  }
 }
 
 TEST(CliFiles, LeftoversOfAKilledRunAreRemovedByTheNext) {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/memory_text_files.h"
 #include "poll_generator.h"
 #include "support/cli_sample.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 
@@ -128,6 +128,23 @@ TEST_F(CliTest, HelpVersionAndDoubleDash) {
   files.Put(u"-odd.txt", files.Get(u"/poll/graphbase.txt").value());
   EXPECT_EQ(Cli({"--", "-odd.txt", "/poll/out.txt"}).status, kExitFinished);
   EXPECT_TRUE(files.FileExists(u"/poll/out.txt"));
+}
+
+// On a terminal, a title's control characters are shown, not sent (ESC [2J would clear the
+// screen); into a file or a pipe the text goes as it is.
+TEST_F(CliTest, ATerminalShowsControlCharactersVisibly) {
+  files.Put(u"/poll/graphbase.txt",
+            File({"/poll/logs", "T\x1b[2J", "1", "■キャラクター春野", "1-0, ", ""}));
+  for (bool terminal : {true, false}) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    CliContext context{in, out, err, false, u"/poll", files, terminal};
+    EXPECT_EQ(RunCli({"--yes", "--ranking", "-", "--votes", "-"}, context), kExitFinished)
+        << err.str();
+    EXPECT_NE(out.str().find(terminal ? "\nT\\x1B[2J\n" : "\nT\x1b[2J\n"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("最初の行\n"), std::string::npos) << out.str();  // the TSV's rows
+  }
 }
 
 #ifndef _WIN32

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 #include "support/text.h"
 
 namespace kelvora {

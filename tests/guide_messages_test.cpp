@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,9 +13,9 @@
 
 #include "chart/table_messages.h"
 #include "cli/cli.h"
-#include "platform/memory_text_files.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 
 namespace kelvora {
@@ -42,11 +43,21 @@ std::string LineOf(const std::string& text, std::size_t index) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
-// The line with `varying` (the part that changes from run to run) written as "…".
+// The line with `varying` (the part that changes from run to run) written as "…"; several
+// such parts are separated by "\n" and replaced in turn.
 std::string AsInGuide(std::string line, const std::string& varying) {
-  if (varying.empty()) return line;
-  const std::size_t at = line.find(varying);
-  return at == std::string::npos ? line : line.replace(at, varying.size(), "…");
+  std::size_t from = 0;
+  for (std::size_t part = 0; part < varying.size();) {
+    const std::size_t end = std::min(varying.find('\n', part), varying.size());
+    const std::string text = varying.substr(part, end - part);
+    const std::size_t at = line.find(text, from);
+    if (!text.empty() && at != std::string::npos) {
+      line.replace(at, text.size(), "…");
+      from = at + std::string("…").size();
+    }
+    part = end + 1;
+  }
+  return line;
 }
 
 void ExpectListed(const std::string& guide, const std::string& name, const std::string& text) {
@@ -87,6 +98,8 @@ TEST(GuideMessagesTest, ExplainsEveryMessage) {
       {"VoteWithoutHyphen", messages::VoteWithoutHyphen(path, 5, name, u"10")},
       {"BadPostIndex", messages::BadPostIndex(path, 5, name, u"1-x")},
       {"OutOfMemory", messages::OutOfMemory(path)},
+      {"OutOfMemoryInAWindow", std::u16string(messages::kOutOfMemory)},
+      {"UnexpectedFailure", std::u16string(messages::kUnexpectedFailure)},
       {"LogMissing", messages::LogFailed(LogError::kMissing, u"logs\\1.dat", u"1")},
       {"LogCannotOpen", messages::LogFailed(LogError::kCannotOpen, u"logs\\1.dat", u"1")},
       {"LogReadFailed", messages::LogFailed(LogError::kReadFailed, u"logs\\1.dat", u"1")},
@@ -125,6 +138,11 @@ TEST(GuideMessagesTest, ExplainsEveryReason) {
     ASSERT_EQ(reason.rfind("理由: ", 0), 0u) << reason;
     ExpectListed(guide, "reason " + reason, reason.substr(std::string("理由: ").size()));
   }
+  const std::string read =
+      LineOf(ToUtf8(messages::CannotWriteChart(
+                 u"c.svg", FileResult::Failed(Problem::kReadInThisRun, u"logs\\1.dat"))),
+             2);
+  ExpectListed(guide, "reason " + read, read.substr(std::string("理由: ").size()));
 }
 
 // What kelvora-cli says itself: usage errors, a declined replacement, and the check's files.
@@ -146,6 +164,7 @@ TEST(GuideMessagesTest, ExplainsEveryCommandLineMessage) {
       {{"--poll-date", "1/1"}, 0, "1/1"},
       {{"--report", "-", "--votes", "-"}, 0, ""},
       {{"--report", "x.tsv", "--votes", "x.tsv"}, 0, "x.tsv"},
+      {{"--report", "x.txt", "--ranking", "x.txt"}, 0, "--ranking\n--report\nx.txt"},
       {{"--ranking", "/poll/t.txt", "/poll/graphbase.txt", "/poll/t.txt"}, 0, "/poll/t.txt"},
       {{"--chart", "/poll/r.svg", "--ranking", "/poll/r.svg"}, 0, "/poll/r.svg"},
       {{"--report", "locked.tsv"}, 0, ""},

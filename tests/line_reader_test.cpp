@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 
 namespace kelvora {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/memory_text_files.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 
@@ -33,13 +33,16 @@ TEST(Messages, ExcerptsCutLongTextsAndShowNuls) {
       {"SurrogatePairAtTheCut", std::u16string(199, u'a') + u"\U0001F600" + u"b",
        std::u16string(199, u'a') + u"…"},
       {"Nul", std::u16string(u"K\0.x", 4), u"K\\0.x"},
+      // A terminal acts on control characters (ESC clears the screen): they are shown instead.
+      {"Controls", u"a\x1b[2J\x07\x7f\x85\tb", u"a\\x1B[2J\\x07\\x7F\\x85\tb"},
   };
   for (const Case& c : cases) EXPECT_EQ(messages::Excerpt(c.text), c.excerpt) << c.name;
 
   const std::u16string path = u"/" + std::u16string(400, u'd') + u"/goutput.txt";
   const std::u16string cut = messages::PathExcerpt(path);
-  EXPECT_EQ(cut,
-            u"/" + std::u16string(99, u'd') + u"…" + std::u16string(88, u'd') + u"/goutput.txt");
+  std::u16string expected(1, u'/');
+  expected.append(99, u'd').append(u"…").append(88, u'd').append(u"/goutput.txt");
+  EXPECT_EQ(cut, expected);
   EXPECT_EQ(messages::PathExcerpt(u"logs\\1.dat"), u"logs\\1.dat");
 }
 

@@ -1,10 +1,15 @@
 #include "png/png_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <sstream>
 
-#include "platform/memory_text_files.h"
+#include "chart/chart_files.h"
+#include "cli/chart_command.h"
+#include "cli/cli.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -33,6 +38,17 @@ TEST(PngLoader, ModulesThatAreNotTheRealOneGiveAMessageNamingThem) {
   const fs::path garbage = dir.path() / "garbage";
   fs::create_directories(empty);
   dir.Write("garbage/kelvora-png.so", "not a library");
+  // An install cut short, and a FIFO that dlopen would wait on for ever.
+  const fs::path truncated = dir.path() / "truncated";
+  const fs::path fifo = dir.path() / "fifo";
+  {
+    std::ifstream real(fs::path(KELVORA_FAKE_PNG_NO_DRAW_DIR) / kPngModuleName, std::ios::binary);
+    std::string start(4096, '\0');
+    real.read(start.data(), static_cast<std::streamsize>(start.size()));
+    dir.Write("truncated/kelvora-png.so", start);
+  }
+  fs::create_directories(fifo);
+  ASSERT_EQ(::mkfifo((fifo / kPngModuleName).c_str(), 0600), 0);
   const fs::path wrongVersion = KELVORA_FAKE_PNG_WRONG_VERSION_DIR;
   const fs::path noDraw = KELVORA_FAKE_PNG_NO_DRAW_DIR;
   const std::string wrongVersionText =
@@ -52,6 +68,11 @@ TEST(PngLoader, ModulesThatAreNotTheRealOneGiveAMessageNamingThem) {
        CannotLoad(garbage / kPngModuleName),
        (garbage / kPngModuleName).string() + ":"},
       {"OtherVersion", {wrongVersion}, wrongVersionText, ""},
+      {"Truncated",
+       {truncated},
+       CannotLoad(truncated / kPngModuleName),
+       "\n理由: ファイルが途中で切れています (4096 バイト、"},
+      {"Fifo", {fifo}, CannotLoad(fifo / kPngModuleName), "\n理由: 名前付きパイプ (FIFO) です"},
       {"NoDrawingFunction", {noDraw}, CannotLoad(noDraw / kPngModuleName), "kelvora_png_draw"},
       // None in any folder: the last one, where an installed module belongs, is named.
       {"NoneAnywhere", {garbage / "x", empty}, CannotLoad(empty / kPngModuleName), ""},

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 
 #include "platform/log_path.h"
 #include "platform/posix_temp_file.h"
+#include "platform/replace_by_rename.h"
+#include "platform/utf8.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
 
@@ -84,11 +88,34 @@ TEST(PosixTextFiles, ReplacedTableKeepsItsPermissions) {
   ASSERT_TRUE(writer->Commit());
   EXPECT_EQ(Mode(dir / "goutput.txt"), 0640);
 
-  mode_t mask = ::umask(022);
-  auto fresh = files.CreateTextFile(P(dir, "new.txt"));
-  ASSERT_TRUE(fresh && fresh->Commit());
-  ::umask(mask);
-  EXPECT_EQ(Mode(dir / "new.txt"), 0644);
+  // A new file has the mode every new file gets: 0666 less the umask.
+  for (const mode_t umask : {022, 0, 027, 077}) {
+    const std::string name = "new" + std::to_string(umask) + ".txt";
+    mode_t mask = ::umask(umask);
+    auto fresh = files.CreateTextFile(P(dir, name));
+    ASSERT_TRUE(fresh && fresh->Commit());
+    ::umask(mask);
+    EXPECT_EQ(Mode(dir / name), 0666 & ~umask) << umask;
+  }
+}
+
+// The hidden file beside a target of the longest legal name still fits the folder: its copy
+// of the name is shortened, never inside a character, and is still known as a hidden file.
+TEST(PosixTextFiles, TheHiddenFileOfALongNameFitsTheFolder) {
+  std::string japanese;
+  for (int i = 0; i < 85; ++i) japanese += "票";
+  for (const std::string& name : {std::string(255, 'a'), std::string(236, 'b'), japanese}) {
+    const std::string temp = TempNameFor(std::string_view(name), 123456789, 255);
+    EXPECT_LE(temp.size(), 255u) << name.size();
+    EXPECT_TRUE(IsTempFileName(std::string_view(temp))) << temp;
+    EXPECT_EQ(FromUtf8(temp).find(u'\uFFFD'), std::u16string::npos) << temp;
+    TempDir dir;
+    PosixTextFiles files;
+    ASSERT_TRUE(Replace(files, P(dir, name), u"NEW")) << name.size();
+    EXPECT_EQ(dir.Read(name), "NEW");
+    EXPECT_EQ(dir.Count(), 1u);
+  }
+  EXPECT_EQ(TempNameFor(std::string_view("goutput.txt"), 42, 255), ".goutput.txt.kelvora-42");
 }
 
 TEST(PosixTextFiles, ALinkAtTheTargetIsFollowed) {
@@ -109,7 +136,7 @@ std::vector<std::string> Temps(const TempDir& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string name = entry.path().filename().string();
-    if (IsTempFileName(name)) names.push_back(name);
+    if (IsTempFileName(std::string_view(name))) names.push_back(name);
   }
   return names;
 }
@@ -254,14 +281,15 @@ TEST(PosixTextFiles, PathsWithBytesThatAreNoUtf8AreKeptExactly) {
 }
 
 // A table is never put in place of a file its run read, whether the file was read before the
-// table was made or after; a file of an earlier run does not count.
+// table was made or after, nor is an output written after the table (a ranking, a chart); a file
+// read before the run started does not count.
 TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
   enum class Read {
     kWhileWriting,
     kBeforeAndOpen,
     kBeforeAndClosed,
-    kInAnEarlierRun,
-    kBeforeThisRunStarted,  // a table opened for its chart between two runs in one window
+    kBeforeAnEarlierOutput,  // the table is written, then the ranking
+    kBeforeThisRunStarted,   // a table opened for its chart between two runs in one window
   };
   struct Case {
     const char* name;
@@ -275,7 +303,7 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
       {"LinkToALog", Read::kWhileWriting, "soft.dat", true},
       {"ControlStillOpen", Read::kBeforeAndOpen, "logs/1.dat", true},
       {"LogReadBeforeTheTable", Read::kBeforeAndClosed, "logs/1.dat", true},
-      {"FileOfAnEarlierRun", Read::kInAnEarlierRun, "logs/1.dat", false},
+      {"OutputAfterTheTable", Read::kBeforeAnEarlierOutput, "logs/1.dat", true},
       {"FileReadBeforeTheRunStarted", Read::kBeforeThisRunStarted, "logs/1.dat", false},
       {"AnotherFile", Read::kWhileWriting, "goutput.txt", false},
   };
@@ -289,7 +317,10 @@ TEST(PosixTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
     const std::u16string log = P(dir, "logs/1.dat");
     std::unique_ptr<TextReader> open;
     if (c.read != Read::kWhileWriting) open = files.OpenTextFile(log);
-    if (c.read == Read::kInAnEarlierRun) files.CreateTextFile(P(dir, "earlier.txt"));
+    if (c.read == Read::kBeforeAnEarlierOutput) {
+      auto table = files.CreateTextFile(P(dir, "earlier.txt"));
+      ASSERT_TRUE(table && table->Commit());
+    }
     if (c.read != Read::kBeforeAndOpen) open.reset();
     if (c.read == Read::kBeforeThisRunStarted) files.StartRun();
     auto writer = files.CreateTextFile(P(dir, c.target));
@@ -352,7 +383,8 @@ TEST(PosixTextFiles, TemporaryFileIsPrivateUntilItIsComplete) {
   TempDir dir;
   int error = 0;
   mode_t mask = ::umask(0);
-  auto temp = PosixTempFile::Create(dir / "goutput.txt", 0600, error);
+  auto temp = PosixTempFile::Create(dir / TempNameFor(std::string_view("goutput.txt"), 42, 255),
+                                    0600, error);
   ::umask(mask);
   ASSERT_TRUE(temp) << error;
   EXPECT_EQ(Mode(temp->path()), 0600);
@@ -433,22 +465,53 @@ TEST(PosixTextFiles, LeftoversOfKilledRunsAreRemovedByTheNextTable) {
   EXPECT_FALSE(std::filesystem::exists(runningPath));
 }
 
-TEST(PosixTextFilesDeathTest, TerminatingSignalsRemoveTheTemporaryFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+// Each case runs in a child process made here, so that the folder it writes in is the one
+// counted afterwards (and removed: a child ends without running destructors).
+TEST(PosixTextFiles, SignalsAndLimitsLeaveNoTemporaryFile) {
+  enum class Child { kSignal, kIgnoredHangUp, kFileSizeLimit };
+  struct Case {
+    const char* name;
+    Child child;
+    int signal;
+    bool killed;  // by `signal`; otherwise it exits with 0
+  };
+  const Case cases[] = {
+      {"Interrupt", Child::kSignal, SIGINT, true},
+      {"Terminate", Child::kSignal, SIGTERM, true},
+      {"HangUp", Child::kSignal, SIGHUP, true},
+      {"HangUpIgnoredAsByNohup", Child::kIgnoredHangUp, SIGHUP, false},
+      {"FileSizeLimitFailsTheWrite", Child::kFileSizeLimit, SIGXFSZ, false},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
-    EXPECT_EXIT(
-        {
-          RemoveTempFilesOnSignals();
-          int error = 0;
-          auto temp = PosixTempFile::Create(dir / "goutput.txt", 0600, error);
-          if (!temp) std::_Exit(2);
-          ::raise(number);
-          std::_Exit(3);  // not reached: the signal ends the process
-        },
-        ::testing::KilledBySignal(number), "")
-        << number;
-    EXPECT_EQ(dir.Count(), 0u) << number;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (c.child == Child::kIgnoredHangUp) ::signal(SIGHUP, SIG_IGN);
+      RemoveTempFilesOnSignals();
+      if (c.child == Child::kFileSizeLimit) {
+        struct rlimit none = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        PosixTextFiles files;
+        const FileResult written = files.ReplaceFile(P(dir, "goutput.txt"), "NEW");
+        std::_Exit(!written && written.detail() == u"File too large" ? 0 : 4);
+      }
+      int error = 0;
+      auto temp = PosixTempFile::Create(dir / TempNameFor(std::string_view("goutput.txt"), 42, 255),
+                                        0600, error);
+      if (!temp) std::_Exit(2);
+      ::raise(c.signal);
+      temp.reset();  // only when the signal did not end the process
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.killed) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << " " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << " " << status;
+    }
+    EXPECT_EQ(dir.Count(), 0u) << c.name;
   }
 }
 

@@ -35,6 +35,22 @@ TEST(Ranking, SharedRanksAndControlFileOrderAmongTies) {
   }
 }
 
+// Ties keep the control-file order however many there are (a sort that is not stable mixes
+// them once there are more than a few).
+TEST(Ranking, ManyTiesKeepTheirOrder) {
+  std::vector<std::pair<std::string, int>> characters;
+  std::vector<std::string> expected;
+  for (int c = 0; c < 20; ++c) characters.push_back({std::string(1, 'a' + c), 5});
+  characters.push_back({"top", 9});
+  expected.push_back("1位 9票 top");
+  for (int c = 0; c < 20; ++c) expected.push_back(std::string("2位 5票 ") + char('a' + c));
+  std::vector<std::string> lines;
+  for (const std::u16string& line : RankingLines(Finals(characters))) {
+    lines.push_back(testing::Utf8(line));
+  }
+  EXPECT_EQ(lines, expected);
+}
+
 TEST(Ranking, UsesTheLastRowOnly) {
   ChartTable table = Finals({{"A", 10}, {"B", 8}});
   table.counts[1][22] = 50;  // ahead an hour before the end does not count

@@ -10,13 +10,13 @@
 #include <random>
 
 #include "chara/cchara.h"
-#include "chara/decimal_text.h"
 #include "logs/cres.h"
-#include "platform/memory_text_files.h"
+#include "platform/decimal_text.h"
 #include "platform/native_text_files.h"
 #include "poll_generator.h"
 #include "run/control_lines.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <sstream>
 
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 
@@ -428,7 +429,9 @@ TEST(Run, GivesWhatItComputed) {
 // Text files whose reader of one file runs out of memory once it has given `lines` lines.
 class ScarceMemoryFiles : public MemoryTextFiles {
  public:
-  ScarceMemoryFiles(std::u16string_view path, int lines) : path_(path), lines_(lines) {}
+  // `times`: how many openings of the file run out of memory; the later ones read it whole.
+  ScarceMemoryFiles(std::u16string_view path, int lines, int times = -1)
+      : path_(path), lines_(lines), times_(times) {}
   using MemoryTextFiles::OpenTextFile;
   std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) override {
     std::unique_ptr<TextReader> reader = MemoryTextFiles::OpenTextFile(path, why);
@@ -438,7 +441,8 @@ class ScarceMemoryFiles : public MemoryTextFiles {
       std::replace(s.begin(), s.end(), u'\\', u'/');
       return s;
     };
-    if (!reader || slashed(path) != slashed(path_)) return reader;
+    if (!reader || slashed(path) != slashed(path_) || times_ == 0) return reader;
+    --times_;
     return std::make_unique<Scarce>(std::move(reader), lines_);
   }
 
@@ -467,6 +471,7 @@ class ScarceMemoryFiles : public MemoryTextFiles {
   };
   std::u16string path_;
   int lines_;
+  std::atomic<int> times_;
 };
 
 TEST(Run, OutOfMemoryStopsWithAMessageAndKeepsTheOldTable) {
@@ -491,6 +496,23 @@ TEST(Run, OutOfMemoryStopsWithAMessageAndKeepsTheOldTable) {
       EXPECT_EQ(files.FileCount(), before);
       EXPECT_TRUE(window.status.empty());
     }
+  }
+}
+
+// Memory that runs out once, as when the threads' own memory was what ran short: the run goes
+// on in one thread and writes the table; asked for one thread from the start, it stops.
+TEST(Run, MemoryShortOnceGoesOnInOneThread) {
+  for (int threads : {4, 1}) {
+    ScarceMemoryFiles files(kInput, 4, 1);
+    files.Put(kInput, File({"/poll/logs", "t", "1 1 1 1", "■キャラクター春野", "1-0, ", ""}));
+    files.Put(u"/poll/logs/1.dat", File(kLog));
+    files.Put(kOutput, "OLD");
+    RecordingWindow window;
+    RunOptions options;
+    options.threads = threads;
+    const RunResult run = kelvora::Run(kInput, kOutput, window, files, options);
+    EXPECT_EQ(run.outcome, threads > 1 ? RunOutcome::kFinished : RunOutcome::kStopped) << threads;
+    EXPECT_EQ(files.Get(kOutput) == "OLD", threads == 1) << threads;
   }
 }
 

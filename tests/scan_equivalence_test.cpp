@@ -11,7 +11,7 @@
 #include "platform/native_text_files.h"
 #include "platform/utf8.h"
 #include "poll_generator.h"
-#include "run/run.h"
+#include "run/run_line_scan.h"
 #include "support/recording_window.h"
 #include "support/temp_dir.h"
 
@@ -75,7 +75,7 @@ TEST(ScanEquivalence, BothWaysWriteTheSameTable) {
     RecordingWindow window;
     const std::u16string output = FromUtf8(dir / "goutput.txt");
     std::filesystem::remove(dir / "goutput.txt");
-    ASSERT_EQ(kelvora::Run(FromUtf8(dir / "graphbase.txt"), output, window, files, {scan}).outcome,
+    ASSERT_EQ(RunWithLineScan(scan, FromUtf8(dir / "graphbase.txt"), output, window, files).outcome,
               RunOutcome::kFinished);
     tables[scan == LineScan::kDecoded] = dir.Read("goutput.txt");
   }

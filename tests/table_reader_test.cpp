@@ -4,9 +4,10 @@
 
 #include <random>
 
-#include "chara/decimal_text.h"
-#include "platform/memory_text_files.h"
+#include "platform/cp932.h"
+#include "platform/decimal_text.h"
 #include "run/run.h"
+#include "support/memory_text_files.h"
 #include "support/poll.h"
 #include "support/recording_window.h"
 
@@ -156,6 +157,38 @@ TEST(TableReader, AHugeLineIsQuotedCut) {
             "表ファイルの見出し行が正しくありません (\"Charactor\" で始まるはずです)\n"
             "ファイル: /t/x.txt\n行: 1\n内容: " +
                 std::string(200, 'a') + "…");
+}
+
+// The largest count a run writes is read back; a header of long names is read back whole
+// (its double-byte characters cross the reader's pieces), and a row longer than any row of its
+// names can be is refused, quoting its start, without being held whole.
+TEST(TableReader, LargestCountsLongNamesAndOverlongRows) {
+  MemoryTextFiles files;
+  files.Put(u"/t/max.txt", Sjis("Charactor\t春野\r\n" + Rows(0, 24, "\t32767")));
+  TableRead max = ReadTable(u"/t/max.txt", files);
+  ASSERT_TRUE(max.table) << testing::Utf8(max.message);
+  EXPECT_EQ(max.table->FinalCount(0), 32767);
+
+  std::u16string longName = u"x";  // odd, so that a piece ends inside a character
+  for (int i = 0; i < 100000; ++i) longName += u"あ";
+  files.Put(u"/t/long.txt",
+            EncodeCp932(u"Charactor\t" + longName + u"\t秋月\r\n") + Rows(0, 24, "\t1\t2"));
+  TableRead read = ReadTable(u"/t/long.txt", files);
+  ASSERT_TRUE(read.table) << testing::Utf8(read.message);
+  EXPECT_EQ(read.table->names, (std::vector<std::u16string>{longName, u"秋月"}));
+
+  files.Put(u"/t/row.txt", Sjis("Charactor\t春野\t秋月\r\n0:00\t1\t" + std::string(1 << 20, '7') +
+                                "\r\n" + Rows(1, 24, "\t1\t2")));
+  EXPECT_EQ(testing::Utf8(ReadTable(u"/t/row.txt", files).message),
+            "表ファイルの票数が正しくありません (0 から 32767 の数字)\n"
+            "ファイル: /t/row.txt\n行: 2\n内容: 0:00\t1\t" +
+                std::string(21, '7') + "\nキャラクター: 秋月\n票数: 「" + std::string(21, '7') +
+                "」");
+  files.Put(u"/t/cells.txt", Sjis("Charactor\t春野\r\n0:00" + std::string(1 << 20, '\t') + "\r\n" +
+                                  Rows(1, 24, "\t1")));
+  EXPECT_NE(testing::Utf8(ReadTable(u"/t/cells.txt", files).message)
+                .find("\n列の数: 1048577 (見出し行: 2)"),
+            std::string::npos);
 }
 
 TEST(TableReader, FilesThatCannotBeRead) {

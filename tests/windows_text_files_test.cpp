@@ -110,6 +110,39 @@ TEST(WindowsTextFiles, ATableDoesNotReplaceAFileTheRunRead) {
   EXPECT_EQ(dir.Read("logs\\1.dat"), "LOG");
 }
 
+// An output written after the table (a ranking) is kept off the run's files too; a folder as
+// an output says why in the system's words, never as a bare error number.
+TEST(WindowsTextFiles, LaterOutputsAndFoldersSayWhy) {
+  TempDir dir;
+  dir.Write("logs\\1.dat", "LOG");
+  std::filesystem::create_directory(dir.path() / "sub");
+  WindowsTextFiles files;
+  ASSERT_TRUE(files.OpenTextFile(P(dir, "logs\\1.dat")));
+  ASSERT_TRUE(files.ReplaceFile(P(dir, "table.txt"), "TABLE"));
+  EXPECT_EQ(files.ReplaceFile(P(dir, "logs\\1.dat"), "RANKING").problem(),
+            FileResult::Problem::kReadInThisRun);
+  EXPECT_EQ(dir.Read("logs\\1.dat"), "LOG");
+  FileResult why;
+  EXPECT_FALSE(files.CreateTextFile(P(dir, "sub"), why));
+  EXPECT_EQ(why.problem(), FileResult::Problem::kSystem);
+  EXPECT_FALSE(why.detail().empty());
+  EXPECT_EQ(why.detail().rfind(u"error ", 0), std::u16string::npos) << why.detail().size();
+}
+
+// Two spellings of one file to come, in any case, are one output; the longest name a folder
+// takes is a name a table may have.
+TEST(WindowsTextFiles, OutputsToComeAndLongNames) {
+  TempDir dir;
+  WindowsTextFiles files;
+  const std::u16string folder = P(dir, "");
+  EXPECT_TRUE(files.SameTarget(folder + u"x.svg", folder + u".\\X.SVG"));
+  EXPECT_TRUE(files.SameTarget(folder + u"x.svg", folder + u"sub\\..\\x.svg"));
+  EXPECT_FALSE(files.SameTarget(folder + u"x.svg", folder + u"y.svg"));
+  const std::u16string longest(255, u'a');  // (wine keeps names in UTF-8: ASCII fits both)
+  ASSERT_TRUE(files.ReplaceFile(folder + longest, "TABLE"));
+  EXPECT_EQ(dir.Count(), 1u);
+}
+
 TEST(WindowsTextFiles, LeftoversOfKilledRunsAreRemovedByTheNextTable) {
   TempDir dir;
   dir.Write(".goutput.txt.kelvora-123", "partial");

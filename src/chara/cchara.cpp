@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
 #include "chara/hourly_tally.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 namespace {

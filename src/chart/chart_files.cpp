@@ -4,11 +4,15 @@
 
 namespace kelvora {
 
+NativeChartFiles::NativeChartFiles()
+    : own_(std::make_unique<NativeTextFiles>()), files_(own_.get()) {}
+
+NativeChartFiles::NativeChartFiles(TextFiles& files) : files_(&files) {}
+
+NativeChartFiles::~NativeChartFiles() = default;
+
 FileResult NativeChartFiles::Replace(std::u16string_view path, std::string_view bytes) {
-  // The callers keep a picture off the run's own files (its name ends in .svg or .png), so a
-  // TextFiles of its own serves: it only replaces.
-  NativeTextFiles files;
-  return files.ReplaceFile(path, bytes);
+  return files_->ReplaceFile(path, bytes);
 }
 
 }  // namespace kelvora

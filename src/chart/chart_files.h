@@ -5,9 +5,11 @@
 // temporary file that an interrupted run removes, keeping the old file's mode and owner and
 // writing through a link. Paths are used as given, in the form of the system the program runs on.
 
+#include <memory>
 #include <string_view>
 
 #include "platform/file_result.h"
+#include "platform/text_files.h"
 
 namespace kelvora {
 
@@ -19,9 +21,18 @@ class ChartFiles {
   virtual FileResult Replace(std::u16string_view path, std::string_view bytes) = 0;
 };
 
+// The system's files. Given the run's TextFiles, a picture is also kept off every file the run
+// read (its logs, the table a chart was drawn from), as each of the run's outputs is.
 class NativeChartFiles : public ChartFiles {
  public:
+  NativeChartFiles();  // a file layer of its own
+  explicit NativeChartFiles(TextFiles& files);
+  ~NativeChartFiles() override;
   FileResult Replace(std::u16string_view path, std::string_view bytes) override;
+
+ private:
+  std::unique_ptr<TextFiles> own_;
+  TextFiles* files_;
 };
 
 }  // namespace kelvora

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chara/decimal_text.h"
 #include "chart/ranking.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 namespace {
@@ -22,12 +22,19 @@ bool IsWide(char16_t c) {
 }
 
 // The text cut to fit `width`, ending in "…" when it was cut.
+// The longest start whose width with the "…" fits, found in one pass (a name may be very long).
 std::u16string Fit(std::u16string_view text, double size, double width) {
   if (TextWidth(text, size) <= width) return std::u16string(text);
-  std::u16string cut(text);
-  while (!cut.empty() && TextWidth(cut + u"…", size) > width) cut.pop_back();
-  if (!cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF) cut.pop_back();
-  return cut + u"…";
+  const double ellipsis = TextWidth(u"…", 1);
+  double ems = 0;
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ems += TextWidth(text.substr(i, 1), 1);
+    if ((ems + ellipsis) * size > width) break;
+    keep = i + 1;
+  }
+  if (keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
+  return std::u16string(text.substr(0, keep)) + u"…";
 }
 
 std::u16string HourLabel(int hour) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 

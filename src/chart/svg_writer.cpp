@@ -31,9 +31,24 @@ std::string Hex(Color c) {
   return text;
 }
 
+// Whether XML 1.0 lets a document hold the character at all: not NUL nor the other C0 controls
+// but TAB, LF and CR, nor U+FFFE and U+FFFF. Not even a character reference may stand for them.
+// DEL and the C1 controls are allowed but discouraged, and draw as nothing useful.
+bool IsXmlCharacter(char16_t c) {
+  if (c < 0x20) return c == u'\t' || c == u'\n' || c == u'\r';
+  if (c >= 0x7F && c <= 0x9F) return false;
+  return c != 0xFFFE && c != 0xFFFF;
+}
+
+// A text as SVG character data: markup characters escaped (so "]]>" is "]]&gt;"), and the
+// characters XML cannot hold replaced by U+FFFD, so that every parser takes the file.
 std::string Escaped(std::u16string_view text) {
+  std::u16string allowed(text);
+  for (char16_t& c : allowed) {
+    if (!IsXmlCharacter(c)) c = u'\uFFFD';
+  }
   std::string out;
-  for (char c : ToUtf8(text)) {
+  for (char c : ToUtf8(allowed)) {
     switch (c) {
       case '&':
         out += "&amp;";

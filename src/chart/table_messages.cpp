@@ -1,6 +1,6 @@
 #include "chart/table_messages.h"
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "run/messages.h"
 
 namespace kelvora::messages {
@@ -23,8 +23,8 @@ std::u16string LineItems(std::u16string_view path, std::int64_t line, std::u16st
 
 }  // namespace
 
-std::u16string CannotOpenTable(std::u16string_view path) {
-  return Join({u"表ファイルを開けません", FileLine(path)});
+std::u16string CannotOpenTable(std::u16string_view path, const FileResult& why) {
+  return Join({u"表ファイルを開けません", FileLine(path), ReasonLine(why)});
 }
 
 std::u16string CannotReadTable(std::u16string_view path) {

@@ -15,7 +15,8 @@
 
 namespace kelvora::messages {
 
-std::u16string CannotOpenTable(std::u16string_view path);
+// With the reason (理由: ...) where the system gave one: a folder, a FIFO, no permission.
+std::u16string CannotOpenTable(std::u16string_view path, const FileResult& why = {});
 std::u16string CannotReadTable(std::u16string_view path);
 std::u16string BadTableHeader(std::u16string_view path, std::u16string_view text);
 std::u16string BadTableHour(std::u16string_view path, std::int64_t line, std::u16string_view text,

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include "ui/qt_text.h"
+#include "chart_qt/qt_text.h"
 
 namespace kelvora {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "chara/decimal_text.h"
 #include "check/check_context.h"
 #include "check/join.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::check {
 
@@ -35,6 +35,13 @@ std::optional<int> FirstRow(std::int32_t time) {
 std::u16string TimeText(std::int32_t time) {
   auto two = [](std::int32_t v) { return Join({v < 10 ? u"0" : u"", ToDecimal(v)}); };
   return Join({ToDecimal(time / 3600), u":", two(time / 60 % 60), u":", two(time % 60)});
+}
+
+std::u16string ShownField(std::u16string_view field) {
+  if (field.size() <= kShownField) return std::u16string(field);
+  std::size_t cut = kShownField;
+  if (cut > 0 && field[cut - 1] >= 0xD800 && field[cut - 1] <= 0xDBFF) --cut;  // a pair's half
+  return Join({field.substr(0, cut), u"…"});
 }
 
 CheckContext::CheckContext(const PollRecord& poll, const std::vector<LogScan>& scans)
@@ -69,7 +76,7 @@ Finding CheckContext::About(const VoteView& view, Kind kind, std::u16string note
   } else if (hyphen != std::u16string::npos) {
     finding.post = vote.text.substr(hyphen + 1);
   }
-  if (view.field) finding.field = *view.field;
+  if (view.field) finding.field = ShownField(*view.field);
   finding.note = std::move(note);
   return finding;
 }

@@ -43,9 +43,14 @@ struct Finding {
   std::u16string vote;       // the vote's text as written
   std::u16string key;
   std::u16string post;   // the post index as the vote gives it
-  std::u16string field;  // the post's third field, where there is one
+  std::u16string field;  // the post's third field, where there is one (see ShownField)
   std::u16string note;   // what the check saw, in a few words
 };
+
+// A third field as a finding and the vote table show it: at most kShownField characters, with
+// "…" where it was cut, as the run's messages quote a text.
+inline constexpr std::size_t kShownField = 200;
+std::u16string ShownField(std::u16string_view field);
 
 struct CheckOptions {
   std::optional<PostDate> pollDate;  // when empty, the date most counted votes have

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
-#include "chara/decimal_text.h"
 #include "check/check_context.h"
 #include "check/join.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::check {
 namespace {
@@ -143,21 +145,33 @@ void SameNames(const CheckContext& context, std::vector<Placed>& out) {
 
 constexpr std::int64_t kKeyLine = 3;
 
+// One finding per key that the key line lists more than once, however often, in the order of
+// the keys' first repeats: "キー行の 3, 4 番目は 1 番目と同じキーです".
 void SameKeys(const CheckContext& context, std::vector<Placed>& out) {
   const std::vector<std::u16string>& keys = context.poll().keys;
+  std::unordered_map<std::u16string_view, std::size_t> first;  // key -> its first place
+  std::vector<std::vector<std::size_t>> repeats;               // per first place with repeats
+  std::unordered_map<std::size_t, std::size_t> repeatOf;       // first place -> in `repeats`
   for (std::size_t j = 0; j < keys.size(); ++j) {
-    for (std::size_t i = 0; i < j; ++i) {
-      if (keys[i] != keys[j]) continue;
-      Finding finding;
-      finding.kind = Kind::kSameKey;
-      finding.line = kKeyLine;
-      finding.key = keys[j];
-      finding.note = Join({u"キー行の ", ToDecimal(static_cast<std::int64_t>(j + 1)), u" 番目は ",
-                           ToDecimal(static_cast<std::int64_t>(i + 1)),
-                           u" 番目と同じキーです。票は最初のものだけで数えます"});
-      out.push_back({std::move(finding), 0});
-      break;
+    const auto [at, isNew] = first.emplace(keys[j], j);
+    if (isNew) continue;
+    const auto [group, isFirstRepeat] = repeatOf.emplace(at->second, repeats.size());
+    if (isFirstRepeat) repeats.push_back({at->second});
+    repeats[group->second].push_back(j);
+  }
+  for (const std::vector<std::size_t>& places : repeats) {
+    std::u16string later;
+    for (std::size_t p = 1; p < places.size(); ++p) {
+      later += Join({p > 1 ? u", " : u"", ToDecimal(static_cast<std::int64_t>(places[p] + 1))});
     }
+    Finding finding;
+    finding.kind = Kind::kSameKey;
+    finding.line = kKeyLine;
+    finding.key = keys[places[0]];
+    finding.note =
+        Join({u"キー行の ", later, u" 番目は ", ToDecimal(static_cast<std::int64_t>(places[0] + 1)),
+              u" 番目と同じキーです。票は最初のものだけで数えます"});
+    out.push_back({std::move(finding), 0});
   }
 }
 

@@ -1,5 +1,7 @@
 #include "check/log_scan.h"
 
+#include <algorithm>
+#include <new>
 #include <unordered_set>
 
 #include "check/post_fields.h"
@@ -24,6 +26,26 @@ std::vector<std::unordered_set<std::int32_t>> VotedPosts(const PollRecord& poll)
   return wanted;
 }
 
+// A line is looked at only up to this length, as the run times it: a longer one's start holds
+// its first fields, and the rest is skipped.
+constexpr std::size_t kLongLine = 1 << 20;
+// Of a voted post's third field this much is kept ("2004/01/01(木) 12:34:56.07 ID:AbCd1234" is
+// 38 bytes): a huge field costs no more memory than a real one, and the report quotes less.
+constexpr std::size_t kKeptField = 4096;
+
+// The field's start, at most kKeptField bytes, not cut inside a double-byte character.
+std::string_view KeptField(std::string_view field) {
+  std::size_t kept = 0;
+  while (kept < field.size()) {
+    const auto byte = static_cast<unsigned char>(field[kept]);
+    const std::size_t step =
+        (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ? 2 : 1;
+    if (kept + step > kKeptField) break;
+    kept += step;
+  }
+  return field.substr(0, std::min(kept, field.size()));
+}
+
 bool IsDeleted(std::u16string_view field) {
   return field.find(u"削除") != field.npos || field.find(u"あぼーん") != field.npos;
 }
@@ -34,17 +56,21 @@ LogScan ScanLog(std::u16string_view path, const std::unordered_set<std::int32_t>
   std::unique_ptr<TextReader> reader = files.OpenTextFile(LogPathForSystem(path));
   if (!reader) return scan;
   while (!reader->AtEndOfStream()) {
-    const std::string_view line = reader->ReadLineBytes();
+    bool lineEnds = false;
+    const std::string_view line = reader->ReadLinePiece(kLongLine, lineEnds);
     const std::optional<std::string_view> third = ThirdField(line);
     if (third && BeginsWithDate(*third)) {
       ++scan.dated;
-    } else if (third && IsDeleted(DecodeCp932(*third))) {
+    } else if (third && IsDeleted(DecodeCp932(KeptField(*third)))) {
       ++scan.deleted;
     }
     const std::optional<std::string_view> fourth = FourthField(line);
     if (fourth && BeginsWithDate(*fourth)) ++scan.datedFourth;
-    if (third && wanted.contains(scan.lines)) scan.fields.emplace(scan.lines, DecodeCp932(*third));
+    if (third && wanted.contains(scan.lines)) {
+      scan.fields.emplace(scan.lines, DecodeCp932(KeptField(*third)));
+    }
     ++scan.lines;
+    while (!lineEnds) reader->ReadLinePiece(kLongLine, lineEnds);
   }
   scan.read = reader->ok();
   return scan;
@@ -55,9 +81,15 @@ LogScan ScanLog(std::u16string_view path, const std::unordered_set<std::int32_t>
 std::vector<LogScan> ScanLogs(const PollRecord& poll, TextFiles& files) {
   const std::vector<std::unordered_set<std::int32_t>> wanted = VotedPosts(poll);
   std::vector<LogScan> scans(poll.keys.size());
-  ParallelFor(scans.size(), UsableCpus(), [&](std::size_t i) {
+  auto scan = [&](std::size_t i) {
     if (i < poll.logPaths.size()) scans[i] = ScanLog(poll.logPaths[i], wanted[i], files);
-  });
+  };
+  try {
+    ParallelFor(scans.size(), UsableCpus(), scan);
+  } catch (const std::bad_alloc&) {
+    // The threads' own memory may be what ran out, as in the run: once more in this thread.
+    ParallelFor(scans.size(), 1, scan);
+  }
   return scans;
 }
 

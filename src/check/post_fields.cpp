@@ -1,7 +1,7 @@
 #include "check/post_fields.h"
 
-#include "chara/decimal_text.h"
 #include "check/join.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::check {
 namespace {

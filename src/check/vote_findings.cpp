@@ -1,8 +1,8 @@
 #include <map>
 
-#include "chara/decimal_text.h"
 #include "check/check_context.h"
 #include "check/join.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora::check {
 namespace {

@@ -9,7 +9,9 @@
 #include "chart/table_messages.h"
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
+#include "cli/stdout_result.h"
 #include "platform/utf8.h"
+#include "run/messages.h"
 
 namespace kelvora {
 namespace {
@@ -38,10 +40,6 @@ std::optional<std::size_t> ParseTop(const std::string& text) {
   }
   if (value == 0) return std::nullopt;
   return value;
-}
-
-bool SamePath(TextFiles& files, std::u16string_view a, std::u16string_view b) {
-  return a == b || files.SameFile(a, b);
 }
 
 void Show(CliContext& context, std::u16string_view message) {
@@ -104,17 +102,12 @@ std::optional<int> PrepareChartOutputs(const ChartRequest& request,
   if (request.ranking && *request.ranking != u"-") targets.push_back(*request.ranking);
   for (const std::u16string& target : targets) {
     for (const std::u16string& source : sources) {
-      if (SamePath(context.files, target, source)) {
+      if (context.files.SameTarget(target, source)) {
         context.err << "kelvora-cli: " << ToUtf8(target)
                     << " is also an input or the table; choose another file\n";
         return kExitUsage;
       }
     }
-  }
-  if (targets.size() == 2 && SamePath(context.files, targets[0], targets[1])) {
-    context.err << "kelvora-cli: --chart and --ranking name the same file: " << ToUtf8(targets[0])
-                << '\n';
-    return kExitUsage;
   }
   if (request.chart && FormatOf(*request.chart) == Format::kPng && !output.png) {
     Show(context, messages::NoPngInThisBuild(*request.chart));
@@ -156,8 +149,14 @@ int WriteChartOutputs(const ChartRequest& request, const ChartTable& table, CliC
   if (request.ranking) {
     const std::vector<std::u16string> lines = RankingLines(table);
     if (*request.ranking == u"-") {
-      for (const std::u16string& line : lines) context.out << ToUtf8(line) << '\n';
-      context.out << std::flush;
+      BeginStdout(context.out);
+      for (const std::u16string& line : lines) {
+        context.out << ToUtf8(context.outIsTerminal ? messages::Visible(line) : line) << '\n';
+      }
+      if (FileResult written = EndStdout(context.out); !written) {
+        Show(context, messages::CannotWriteRanking(*request.ranking, written));
+        status = kExitStopped;
+      }
     } else {
       FileResult written;
       if (std::unique_ptr<TextWriter> writer =

@@ -17,22 +17,12 @@
 #include "chart/chart_files.h"
 #include "chart/chart_table.h"
 #include "chart/display_list.h"
+#include "chart/png_encoder.h"
 #include "cli/cli.h"
 #include "platform/window_services.h"
 #include "run/run_result.h"
 
 namespace kelvora {
-
-// What a PNG encoder gives back: the bytes, or none and, when the encoder knows, why (shown
-// before the chart's own message).
-struct PngBytes {
-  PngBytes(std::optional<std::string> png = std::nullopt) : bytes(std::move(png)) {}
-  std::optional<std::string> bytes;
-  std::u16string problem;
-};
-
-// PNG bytes of a display list; empty in a build that cannot draw (no Qt).
-using PngEncoder = std::function<PngBytes(const DisplayList&)>;
 
 struct ChartOutput {
   ChartFiles& files;

@@ -1,10 +1,12 @@
 #include "cli/check_output.h"
 
+#include <new>
 #include <ostream>
 
 #include "check/check_run.h"
 #include "check/join.h"
 #include "check/report.h"
+#include "cli/stdout_result.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
 
@@ -15,24 +17,34 @@ namespace {
 bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16string_view path,
                 std::u16string_view what, std::u16string_view input, std::u16string_view output,
                 CliContext& context) {
+  FileResult why;
   if (path == u"-") {
-    rows([&](const check::Row& row) { context.out << check::Utf8TsvRow(row); });
-    return true;
+    BeginStdout(context.out);
+    rows([&](const check::Row& row) {
+      std::string line = check::Utf8TsvRow(row);
+      if (context.outIsTerminal) {  // the line's own break stays a break
+        line.pop_back();
+        line = ToUtf8(messages::Visible(FromUtf8(line))) + '\n';
+      }
+      context.out << line;
+    });
+    if ((why = EndStdout(context.out))) return true;
   }
   // Writing over the control file or the table would lose them.
-  const bool clobbers = context.files.SameFile(path, input) || context.files.SameFile(path, output);
-  FileResult why;
-  std::unique_ptr<TextWriter> writer = clobbers ? nullptr : context.files.CreateTextFile(path, why);
+  const bool clobbers = path != u"-" && (context.files.SameTarget(path, input) ||
+                                         context.files.SameTarget(path, output));
+  std::unique_ptr<TextWriter> writer =
+      clobbers || path == u"-" ? nullptr : context.files.CreateTextFile(path, why);
   if (writer) {
     rows([&](const check::Row& row) { check::WriteTsvRow(row, *writer); });
     why = writer->Commit();
     if (why) return true;
   }
-  context.err << ToUtf8(
-                     check::Join({what,
-                                  clobbers ? u"を Input file か Output file に書くことはできません"
-                                           : u"を書き込めません",
-                                  u"\nファイル: ", path, messages::ReasonLine(why)}))
+  context.err << ToUtf8(check::Join(
+                     {what,
+                      clobbers ? u"を Input file か Output file に書くことはできません"
+                               : u"を書き込めません",
+                      u"\nファイル: ", messages::PathExcerpt(path), messages::ReasonLine(why)}))
               << '\n';
   return false;
 }
@@ -76,7 +88,16 @@ bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, Check
 
 bool WriteCheck(const RunResult& run, const CheckRequest& request, std::u16string_view input,
                 std::u16string_view output, CliContext& context) {
-  const check::PollCheck poll = check::CheckRun(run, context.files, {request.pollDate});
+  check::PollCheck poll;
+  try {
+    poll = check::CheckRun(run, context.files, {request.pollDate});
+  } catch (const std::bad_alloc&) {
+    // The table is written already; the outputs after the check are still tried.
+    context.err << ToUtf8(check::Join({u"メモリが足りないため検票できません\nファイル: ",
+                                       messages::PathExcerpt(input)}))
+                << '\n';
+    return false;
+  }
   bool written = true;
   if (request.report) {
     written &= WriteTable(

@@ -4,6 +4,7 @@
 
 #include "cli/chart_command.h"
 #include "cli/check_output.h"
+#include "cli/output_clashes.h"
 #include "cli/terminal_services.h"
 #include "platform/default_paths.h"
 #include "platform/utf8.h"
@@ -115,7 +116,15 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
   OverwriteAnswer answer = yes                   ? OverwriteAnswer::kYes
                            : context.interactive ? OverwriteAnswer::kAsk
                                                  : OverwriteAnswer::kNo;
-  TerminalServices terminal(context.in, context.out, context.err, answer);
+  std::vector<NamedOutput> outputs;
+  if (chart.chart) outputs.push_back({"--chart", *chart.chart});
+  if (chart.ranking) outputs.push_back({"--ranking", *chart.ranking});
+  if (check.report) outputs.push_back({"--report", *check.report});
+  if (check.votes) outputs.push_back({"--votes", *check.votes});
+  if (std::optional<std::string> clash = OutputClash(outputs, context.files)) {
+    return UsageError(context, *clash);
+  }
+  TerminalServices terminal(context.in, context.out, context.err, answer, context.outIsTerminal);
   if (chart.fromTable) return ChartFromTable(chart, context, charts, terminal);
   if (std::optional<int> stop =
           PrepareChartOutputs(chart, {input, output}, context, charts, terminal)) {
@@ -125,9 +134,16 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
   options.keepVotes = check.asked;  // the check needs every vote's result
   const RunResult run = Run(input, output, terminal, context.files, options);
   switch (run.outcome) {
-    case RunOutcome::kFinished:
-      if (check.asked && !WriteCheck(run, check, input, output, context)) return kExitStopped;
-      return chart.Any() ? ChartAfterRun(chart, run, context, charts) : kExitFinished;
+    case RunOutcome::kFinished: {
+      // Every output is tried: one that fails says so and does not keep the others from
+      // being written.
+      int status = kExitFinished;
+      if (check.asked && !WriteCheck(run, check, input, output, context)) status = kExitStopped;
+      if (chart.Any() && ChartAfterRun(chart, run, context, charts) != kExitFinished) {
+        status = kExitStopped;
+      }
+      return status;
+    }
     case RunOutcome::kDeclined:
       return kExitDeclined;
     case RunOutcome::kStopped:

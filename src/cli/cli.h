@@ -34,6 +34,7 @@ struct CliContext {
   bool interactive;  // stdin is a terminal, so the question can be answered
   std::u16string currentDirectory;
   TextFiles& files;
+  bool outIsTerminal = false;  // stdout is a terminal: control characters are shown, not sent
 };
 
 struct ChartOutput;

@@ -12,6 +12,9 @@
 #include "chart_gdiplus/gdiplus_png.h"
 #endif
 #ifdef _WIN32
+#include <io.h>
+#include <stdio.h>
+
 #include "cli/windows_console.h"
 #else
 #include <signal.h>
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     kelvora::ConsoleStreams console;
     const std::vector<std::string> args = kelvora::Utf8Arguments();
     const bool interactive = kelvora::StdinIsConsole();
+    const bool outIsTerminal = _isatty(_fileno(stdout)) != 0;
 #else
     // A closed stdout must not kill a run whose table is already in place: the write fails
     // instead, and the exit status still says how the run ended.
@@ -36,10 +40,13 @@ int main(int argc, char** argv) {
     kelvora::RemoveTempFilesOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool interactive = ::isatty(STDIN_FILENO) == 1;
+    const bool outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
 #endif
     kelvora::CliContext context{
-        std::cin, std::cout, std::cerr, interactive, kelvora::CurrentDirectory(), files};
-    kelvora::NativeChartFiles chartFiles;
+        std::cin, std::cout,    std::cerr, interactive, kelvora::CurrentDirectory(),
+        files,    outIsTerminal};
+    // Pictures go through the run's files, so that none replaces a file the run read.
+    kelvora::NativeChartFiles chartFiles(files);
     kelvora::ChartOutput charts{chartFiles, {}};
 #if defined(KELVORA_PNG_MODULE)
     charts.png = kelvora::PngModuleEncoder(kelvora::PngModuleFolders());

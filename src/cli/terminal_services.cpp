@@ -5,15 +5,17 @@
 #include <string>
 
 #include "platform/utf8.h"
+#include "run/messages.h"
 
 namespace kelvora {
 
 TerminalServices::TerminalServices(std::istream& in, std::ostream& out, std::ostream& err,
-                                   OverwriteAnswer answer)
-    : in_(in), out_(out), err_(err), answer_(answer) {}
+                                   OverwriteAnswer answer, bool outIsTerminal)
+    : in_(in), out_(out), err_(err), answer_(answer), outIsTerminal_(outIsTerminal) {}
 
 void TerminalServices::PrintLine(std::u16string_view text) {
-  out_ << ToUtf8(text) << '\n' << std::flush;
+  out_ << ToUtf8(outIsTerminal_ ? messages::Visible(text) : std::u16string(text)) << '\n'
+       << std::flush;
 }
 
 void TerminalServices::ShowMessage(std::u16string_view text) {

@@ -13,7 +13,9 @@ enum class OverwriteAnswer { kYes, kAsk, kNo };
 
 class TerminalServices : public WindowServices {
  public:
-  TerminalServices(std::istream& in, std::ostream& out, std::ostream& err, OverwriteAnswer answer);
+  // `outIsTerminal`: the status lines show control characters (an ESC in a title) visibly.
+  TerminalServices(std::istream& in, std::ostream& out, std::ostream& err, OverwriteAnswer answer,
+                   bool outIsTerminal = false);
 
   void ClearStatus() override {}
   void PrintLine(std::u16string_view text) override;
@@ -25,6 +27,7 @@ class TerminalServices : public WindowServices {
   std::ostream& out_;
   std::ostream& err_;
   OverwriteAnswer answer_;
+  bool outIsTerminal_;
 };
 
 }  // namespace kelvora

@@ -11,13 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <random>
+
+#include "platform/replace_by_rename.h"
 
 namespace kelvora {
 namespace {
-
-constexpr std::string_view kMarker = ".kelvora-";
 
 // The temporary files the signal handler removes. Fixed storage, so that the handler touches no
 // memory that may be freed under it; a file that finds no free slot is left to the next run.
@@ -54,16 +52,6 @@ extern "C" void RemoveTempsAndEnd(int number) {
   ::raise(number);
 }
 
-std::string NewTempPath(const std::string& target) {
-  static std::mutex mutex;
-  static std::mt19937_64 random{std::random_device{}()};
-  std::size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::lock_guard lock(mutex);
-  return folder + "." + name + std::string(kMarker) + std::to_string(random() % 1000000000);
-}
-
 // Whether the file open at `fd` is still the one named `path`.
 bool StillNamed(int fd, const std::string& path) {
   struct stat open, named;
@@ -76,30 +64,28 @@ bool StillNamed(int fd, const std::string& path) {
 PosixTempFile::PosixTempFile(int fd, std::string path, int slot)
     : fd_(fd), path_(std::move(path)), slot_(slot) {}
 
-std::unique_ptr<PosixTempFile> PosixTempFile::Create(const std::string& target, int mode,
+std::unique_ptr<PosixTempFile> PosixTempFile::Create(const std::string& path, int mode,
                                                      int& error) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = NewTempPath(target);
-    int slot = Claim(path);  // listed before it exists, so no moment leaves it unlisted
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-      error = errno;
-      Release(slot);
-      if (error == EEXIST) continue;
-      return nullptr;
-    }
-    auto file = std::unique_ptr<PosixTempFile>(new PosixTempFile(fd, path, slot));
-    // Another run clearing leftovers may have taken it between open and lock: then it is, or
-    // soon will be, gone, and another name is tried. A folder without locks is used unlocked.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
-    if (!StillNamed(fd, path)) {
-      file->renamed_ = true;  // the name is no longer this file's: leave it alone
-      continue;
-    }
-    return file;
+  int slot = Claim(path);  // listed before it exists, so no moment leaves it unlisted
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) {
+    error = errno;
+    Release(slot);
+    return nullptr;
   }
-  error = EEXIST;
-  return nullptr;
+  auto file = std::unique_ptr<PosixTempFile>(new PosixTempFile(fd, path, slot));
+  // Another run clearing leftovers may have taken it between open and lock: then it is, or soon
+  // will be, gone, and the name counts as taken. A folder without locks is used unlocked.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    error = EEXIST;
+    return nullptr;
+  }
+  if (!StillNamed(fd, path)) {
+    file->renamed_ = true;  // the name is no longer this file's: leave it alone
+    error = EEXIST;
+    return nullptr;
+  }
+  return file;
 }
 
 PosixTempFile::~PosixTempFile() {
@@ -117,6 +103,9 @@ int PosixTempFile::RenameTo(const std::string& target) {
 }
 
 void RemoveTempFilesOnSignals() {
+  // A file larger than the process may write (ulimit -f) then fails with EFBIG, so the file
+  // says why and its temporary file goes, instead of the process being killed mid-write.
+  ::signal(SIGXFSZ, SIG_IGN);
   for (int number : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old;
     if (::sigaction(number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
@@ -127,25 +116,12 @@ void RemoveTempFilesOnSignals() {
   }
 }
 
-bool IsTempFileName(std::string_view name) {
-  std::size_t marker = name.rfind(kMarker);
-  if (name.size() < 2 || name[0] != '.' || marker == std::string_view::npos || marker < 2) {
-    return false;
-  }
-  std::string_view digits = name.substr(marker + kMarker.size());
-  if (digits.empty() || digits.size() > 10) return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 void RemoveLeftoverTemps(const std::string& folder) {
   const std::string base = folder.empty() ? std::string(".") : folder;
   DIR* dir = ::opendir(base.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTempFileName(entry->d_name)) continue;
+    if (!IsTempFileName(std::string_view(entry->d_name))) continue;
     const std::string path = base + "/" + entry->d_name;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // someone else's, or gone already

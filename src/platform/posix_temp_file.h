@@ -16,9 +16,10 @@ namespace kelvora {
 
 class PosixTempFile {
  public:
-  // A new, empty, locked file beside `target`, created with `mode` (the umask applies); null
-  // with the errno in `error` when the folder takes none.
-  static std::unique_ptr<PosixTempFile> Create(const std::string& target, int mode, int& error);
+  // A new, empty, locked file at `path` (a hidden name beside the target, see TempNameFor),
+  // created with `mode` (the umask applies); null with the errno in `error` when it cannot be
+  // made: EEXIST when the name is taken, so another may be tried.
+  static std::unique_ptr<PosixTempFile> Create(const std::string& path, int mode, int& error);
   ~PosixTempFile();  // removes the file unless it was renamed into place
   PosixTempFile(const PosixTempFile&) = delete;
   PosixTempFile& operator=(const PosixTempFile&) = delete;
@@ -37,11 +38,9 @@ class PosixTempFile {
 };
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of this process, then end it by
-// the same signal. A signal that is ignored (as nohup does with SIGHUP) stays ignored.
+// the same signal. A signal that is ignored (as nohup does with SIGHUP) stays ignored. SIGXFSZ
+// is ignored, so that a write past the file size limit fails with EFBIG and is cleaned up.
 void RemoveTempFilesOnSignals();
-
-// Whether a name has the pattern of a temporary file: "." + name + ".kelvora-" + digits.
-bool IsTempFileName(std::string_view name);
 
 // Removes the temporary files in `folder` that no process holds any more.
 void RemoveLeftoverTemps(const std::string& folder);

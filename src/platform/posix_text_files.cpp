@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 
 #include "platform/buffered_writer.h"
 #include "platform/line_reader.h"
 #include "platform/posix_temp_file.h"
+#include "platform/replace_by_rename.h"
 #include "platform/utf8.h"
 
 namespace kelvora {
@@ -53,21 +55,6 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
-// 0 or the errno of the failed write.
-int WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t wrote = ::write(fd, p, left);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) return errno;
-    if (wrote == 0) return EIO;
-    p += wrote;
-    left -= static_cast<std::size_t>(wrote);
-  }
-  return 0;
-}
-
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
@@ -99,14 +86,79 @@ FileResult ResolveTarget(std::string path, std::string& target) {
   return SystemError(ELOOP);
 }
 
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // makes the rename last; the table is whole either way
-  ::close(fd);
+std::size_t NameMax(const std::string& folder) {
+  const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : 255;
 }
 
-// The new table is written to a hidden file beside the target and renamed over it. That file
+// The steps of a replacement on POSIX: a locked temporary file, write(2), fsync, fchown and
+// fchmod, rename(2), fsync of the folder.
+class PosixRenameSteps : public RenameSteps {
+ public:
+  // `replaced`: the file at the target, whose mode and owner the new one keeps.
+  PosixRenameSteps(const std::string& target, std::optional<struct stat> replaced)
+      : target_(target), folder_(FolderOf(target)), replaced_(replaced) {}
+
+  FileResult CreateTemp(std::uint64_t number, bool& taken) override {
+    const std::size_t nameAt = target_.rfind('/') + 1;  // 0 without a folder
+    const std::string path =
+        target_.substr(0, nameAt) +
+        TempNameFor(std::string_view(target_).substr(nameAt), number, NameMax(folder_));
+    int error = 0;
+    // A new file gets the usual mode of a new file (the umask applies) from the start; one that
+    // replaces another is its owner's alone until the old mode is set.
+    temp_ = PosixTempFile::Create(path, replaced_ ? 0600 : 0666, error);
+    taken = !temp_ && error == EEXIST;
+    return temp_ ? FileResult() : SystemError(error);
+  }
+
+  // Owner and group where the process may set them (root may set both, a user the group of a
+  // group it belongs to); the permission bits without set-user-ID and set-group-ID.
+  void KeepIdentity() override {
+    if (!replaced_) return;
+    if (::fchown(temp_->fd(), replaced_->st_uid, replaced_->st_gid) != 0) {
+      (void)::fchown(temp_->fd(), -1, replaced_->st_gid);
+    }
+    (void)::fchmod(temp_->fd(), replaced_->st_mode & 0777);
+  }
+
+  FileResult Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t wrote = ::write(temp_->fd(), bytes.data(), bytes.size());
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote < 0) return SystemError(errno);
+      if (wrote == 0) return SystemError(EIO);
+      bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return FileResult();
+  }
+
+  FileResult Flush() override {
+    return ::fsync(temp_->fd()) == 0 ? FileResult() : SystemError(errno);
+  }
+
+  FileResult RenameOverTarget() override {
+    const int error = temp_->RenameTo(target_);
+    return error == 0 ? FileResult() : SystemError(error);
+  }
+
+  void SyncFolder() override {
+    int fd = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // makes the rename last; the file is whole either way
+    ::close(fd);
+  }
+
+  void RemoveTemp() override { temp_.reset(); }  // unlinks it unless it was renamed
+
+ private:
+  std::string target_;
+  std::string folder_;
+  std::optional<struct stat> replaced_;
+  std::unique_ptr<PosixTempFile> temp_;
+};
+
+// The new file is written to a hidden file beside the target and renamed over it. That file
 // exists only while Commit runs.
 class ReplacingWriter : public BufferedWriter {
  public:
@@ -124,27 +176,11 @@ class ReplacingWriter : public BufferedWriter {
       }
       replaced = old;
     }
-    int error = 0;
-    // A new table gets the usual mode of a new file (the umask applies) from the start; one that
-    // replaces another is its owner's alone until the old mode is set.
-    auto temp = PosixTempFile::Create(target_, replaced ? 0600 : 0666, error);
-    if (!temp) return SystemError(error);
-    if (replaced) KeepIdentity(temp->fd(), *replaced);
-    if ((error = WriteAll(temp->fd(), bytes)) != 0) return SystemError(error);
-    if (::fsync(temp->fd()) != 0) return SystemError(errno);
-    if ((error = temp->RenameTo(target_)) != 0) return SystemError(error);
-    SyncFolder(FolderOf(target_));
-    return FileResult();
+    PosixRenameSteps steps(target_, replaced);
+    return ReplaceByRename(steps, bytes);
   }
 
  private:
-  // Owner and group where the process may set them (root may set both, a user the group of a
-  // group it belongs to); the permission bits without set-user-ID and set-group-ID.
-  static void KeepIdentity(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, -1, old.st_gid);
-    (void)::fchmod(fd, old.st_mode & 0777);
-  }
-
   std::string target_;
   std::unique_ptr<ReadFiles::Watch> watch_;
 };
@@ -176,6 +212,31 @@ bool PosixTextFiles::SameFile(std::u16string_view a, std::u16string_view b) {
   struct stat sa, sb;
   return NativePath(a, na) && NativePath(b, nb) && ::stat(na.c_str(), &sa) == 0 &&
          ::stat(nb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// The absolute path a file would be written at: links followed, the folder made canonical.
+std::optional<std::string> WrittenAt(std::u16string_view path) {
+  std::string native, target;
+  if (!NativePath(path, native) || !ResolveTarget(native, target)) return std::nullopt;
+  const std::size_t nameAt = target.rfind('/') + 1;
+  const std::string folder = nameAt == 0 ? std::string(".") : target.substr(0, nameAt);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::string written(real);
+  std::free(real);
+  if (written != "/") written += '/';
+  return written + target.substr(nameAt);
+}
+
+}  // namespace
+
+bool PosixTextFiles::SameTarget(std::u16string_view a, std::u16string_view b) {
+  if (a == b || SameFile(a, b)) return true;
+  const std::optional<std::string> first = WrittenAt(a);
+  const std::optional<std::string> second = WrittenAt(b);
+  return first && second && *first == *second;
 }
 
 std::unique_ptr<TextReader> PosixTextFiles::OpenTextFile(std::u16string_view path,
@@ -210,11 +271,9 @@ std::unique_ptr<TextWriter> PosixTextFiles::CreateTextFile(std::u16string_view p
   if (::stat(target.c_str(), &st) == 0 && !(why = KindOf(st))) return nullptr;
   RemoveLeftoverTemps(FolderOf(target));
   // Make sure now that the folder takes a new file, so the run stops before any work if not.
-  int error = 0;
-  if (!PosixTempFile::Create(target, 0600, error)) {
-    why = SystemError(error);
-    return nullptr;
-  }
+  PosixRenameSteps probe(target, std::nullopt);
+  if (!(why = CreateTempBeside(probe))) return nullptr;
+  probe.RemoveTemp();
   return std::make_unique<ReplacingWriter>(target, readFiles_.StartWatch());
 }
 

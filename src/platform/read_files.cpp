@@ -1,14 +1,11 @@
 #include "platform/read_files.h"
 
-#include <algorithm>
-
 namespace kelvora {
 
 struct ReadFilesState {
   std::mutex mutex;
   std::multimap<ReadFiles::Id, std::u16string> open;  // guarded by mutex
-  std::map<ReadFiles::Id, std::u16string> unwatched;  // opened since the last watch ended
-  std::vector<ReadFiles::Watch*> watches;             // guarded by mutex
+  std::map<ReadFiles::Id, std::u16string> read;       // opened since the run began
 };
 
 ReadFiles::ReadFiles() : state_(std::make_shared<ReadFilesState>()) {}
@@ -24,39 +21,29 @@ ReadFiles::Reading::~Reading() {
 
 ReadFiles::Watch::Watch(std::shared_ptr<ReadFilesState> state) : state_(std::move(state)) {}
 
-ReadFiles::Watch::~Watch() {
-  std::lock_guard lock(state_->mutex);
-  std::erase(state_->watches, this);
-  if (state_->watches.empty()) state_->unwatched.clear();  // the run that read them is over
-}
+ReadFiles::Watch::~Watch() = default;
 
 std::optional<std::u16string> ReadFiles::Watch::ReadAs(const Id& id) const {
   std::lock_guard lock(state_->mutex);
-  auto found = seen_.find(id);
-  if (found == seen_.end()) return std::nullopt;
-  return found->second;
+  if (auto found = state_->read.find(id); found != state_->read.end()) return found->second;
+  if (auto found = state_->open.find(id); found != state_->open.end()) return found->second;
+  return std::nullopt;
 }
 
 std::unique_ptr<ReadFiles::Reading> ReadFiles::Opened(const Id& id, std::u16string_view path) {
   std::lock_guard lock(state_->mutex);
   auto entry = state_->open.emplace(id, std::u16string(path));
-  if (state_->watches.empty()) state_->unwatched.emplace(id, path);
-  for (Watch* watch : state_->watches) watch->seen_.emplace(id, path);
+  state_->read.emplace(id, path);
   return std::unique_ptr<Reading>(new Reading(state_, entry));
 }
 
 void ReadFiles::ForgetClosed() {
   std::lock_guard lock(state_->mutex);
-  state_->unwatched.clear();
+  state_->read.clear();
 }
 
 std::unique_ptr<ReadFiles::Watch> ReadFiles::StartWatch() {
-  std::unique_ptr<Watch> watch(new Watch(state_));
-  std::lock_guard lock(state_->mutex);
-  watch->seen_ = state_->unwatched;
-  for (const auto& [id, path] : state_->open) watch->seen_.emplace(id, path);
-  state_->watches.push_back(watch.get());
-  return watch;
+  return std::unique_ptr<Watch>(new Watch(state_));
 }
 
 }  // namespace kelvora

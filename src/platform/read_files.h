@@ -1,12 +1,13 @@
 #pragma once
 
-// The files a run reads, so that its table never replaces one of them. An implementation of
-// TextFiles registers the identity of every file it opens for reading (device and inode, volume
-// and file index, or a fake's key); a writer starts a Watch when it is made and asks it at
-// Commit. A watch knows every file opened while it lives, every file still open when it was
-// made, and every file opened since the last watch ended: so a run may read its logs before or
-// after it makes its table. A window that runs many times with one TextFiles thus checks each
-// table against the files of its own run only. Safe to use from several threads at once.
+// The files a run reads, so that none of its outputs ever replaces one of them. An
+// implementation of TextFiles registers the identity of every file it opens for reading (device
+// and inode, volume and file index, or a fake's key); a writer starts a Watch when it is made and
+// asks it at Commit. A watch knows every file opened since the run began (ForgetClosed) and every
+// file still open: so a run may read its logs before or after it makes its table, and the
+// outputs written after the table (ranking, chart, the check's files, what a window saves) are
+// kept off the same files. A window that runs many times with one TextFiles thus checks each
+// output against the files of its own run only. Safe to use from several threads at once.
 
 #include <map>
 #include <memory>
@@ -55,13 +56,12 @@ class ReadFiles {
     friend class ReadFiles;
     explicit Watch(std::shared_ptr<ReadFilesState> state);
     std::shared_ptr<ReadFilesState> state_;
-    std::map<Id, std::u16string> seen_;  // guarded by the state's mutex
   };
 
   ReadFiles();
   std::unique_ptr<Reading> Opened(const Id& id, std::u16string_view path);
   std::unique_ptr<Watch> StartWatch();
-  // Files opened earlier and closed since stop counting for the watches started from now on.
+  // A run begins: files opened earlier and closed since stop counting.
   void ForgetClosed();
 
  private:

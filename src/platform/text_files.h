@@ -64,6 +64,12 @@ class TextFiles {
   virtual FileResult FileExists(std::u16string_view path) = 0;
   // Both paths name one existing file (the same file by identity, through links too).
   virtual bool SameFile(std::u16string_view a, std::u16string_view b) = 0;
+  // Both paths would be written as one file: the same existing file, or, for a file that does
+  // not exist yet, the same name in the same folder once links are followed ("x.svg",
+  // "./x.svg", a link to it). For telling two outputs apart before either is written.
+  virtual bool SameTarget(std::u16string_view a, std::u16string_view b) {
+    return a == b || SameFile(a, b);
+  }
   // Opens an existing file for reading; never creates one. Null when it cannot be opened, with
   // the reason in `why`.
   virtual std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) = 0;

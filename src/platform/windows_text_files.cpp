@@ -3,28 +3,27 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 
 #include "platform/buffered_writer.h"
 #include "platform/line_reader.h"
+#include "platform/replace_by_rename.h"
 
 namespace kelvora {
 namespace {
 
 using Problem = FileResult::Problem;
-constexpr std::wstring_view kMarker = L".kelvora-";
 constexpr DWORD kDirectoryNotSupported = 336;  // ERROR_DIRECTORY_NOT_SUPPORTED, not in MinGW
 
 std::wstring Wide(std::u16string_view path) {
   return std::wstring(path.begin(), path.end());
 }
 
-// The system's wording of an error code, without the line break it ends with.
-FileResult SystemWords(DWORD error) {
+// The system's wording of an error code, without the line break it ends with; empty when the
+// system has none for it.
+std::u16string WordsOf(DWORD error) {
   wchar_t* text = nullptr;
   DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -35,6 +34,15 @@ FileResult SystemWords(DWORD error) {
          (words.back() == u'\n' || words.back() == u'\r' || words.back() == u' ')) {
     words.pop_back();
   }
+  return words;
+}
+
+// The failure in the system's words. Where the system has none for the code (wine knows no
+// ERROR_DIRECTORY_NOT_SUPPORTED), those of `instead`, the error the same operation gives there,
+// and only failing both the bare number.
+FileResult SystemWords(DWORD error, DWORD instead = 0) {
+  std::u16string words = WordsOf(error);
+  if (words.empty() && instead != 0) words = WordsOf(instead);
   if (words.empty()) {
     std::string code = "error " + std::to_string(error);
     words.assign(code.begin(), code.end());
@@ -100,7 +108,8 @@ FileResult CheckName(const std::wstring& path) {
   if (path.find(L'\0') != std::wstring::npos) return FileResult::Failed(Problem::kNulInName);
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return SystemWords(kDirectoryNotSupported);
+    // Opening a folder as a file is refused as access denied.
+    return SystemWords(kDirectoryNotSupported, ERROR_ACCESS_DENIED);
   }
   return FileResult();
 }
@@ -110,54 +119,98 @@ std::wstring FolderOf(const std::wstring& target) {
   return slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
 }
 
-std::wstring TempPathBeside(const std::wstring& target) {
-  static std::mutex mutex;
-  static std::mt19937_64 random{std::random_device{}()};
-  std::wstring folder = FolderOf(target);
-  std::wstring name = target.substr(folder.size());
-  std::lock_guard lock(mutex);
-  return folder + L"." + name + std::wstring(kMarker) + std::to_wstring(random() % 1000000000);
-}
-
-bool IsTempFileName(std::wstring_view name) {
-  std::size_t marker = name.rfind(kMarker);
-  if (name.size() < 2 || name[0] != L'.' || marker == std::wstring_view::npos || marker < 2) {
-    return false;
-  }
-  std::wstring_view digits = name.substr(marker + kMarker.size());
-  return !digits.empty() && digits.size() <= 10 &&
-         std::all_of(digits.begin(), digits.end(),
-                     [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-}
-
 // A temporary file of a run in progress is open without sharing, so deleting it fails: only
 // leftovers of killed runs go.
 void RemoveLeftoverTemps(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L".*" + std::wstring(kMarker) + L"*").c_str(), &found);
+  HANDLE search = FindFirstFileW(
+      (folder + L".*" + std::wstring(kTempMarker.begin(), kTempMarker.end()) + L"*").c_str(),
+      &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
-        IsTempFileName(found.cFileName)) {
+        IsTempFileName(std::wstring_view(found.cFileName))) {
       DeleteFileW((folder + found.cFileName).c_str());
     }
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
 
-// Makes a new, empty file beside the target; an invalid handle when the folder takes none.
-HANDLE CreateTemp(const std::wstring& target, std::wstring& tempPath, DWORD& error) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = TempPathBeside(target);
-    HANDLE handle = CreateFileW(tempPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    error = GetLastError();
-    if (handle != INVALID_HANDLE_VALUE || error != ERROR_FILE_EXISTS) return handle;
+// The steps of a replacement on Windows: a temporary file held without sharing, WriteFile,
+// FlushFileBuffers, MoveFileExW with write-through (which also makes the rename last, so the
+// folder needs no sync of its own). The new file takes the folder's default security, as any
+// file the program makes.
+class WindowsRenameSteps : public RenameSteps {
+ public:
+  explicit WindowsRenameSteps(std::wstring target) : target_(std::move(target)) {}
+  ~WindowsRenameSteps() override {
+    if (temp_ != INVALID_HANDLE_VALUE) CloseHandle(temp_);
   }
-  return INVALID_HANDLE_VALUE;
-}
+  WindowsRenameSteps(const WindowsRenameSteps&) = delete;
+  WindowsRenameSteps& operator=(const WindowsRenameSteps&) = delete;
 
-// The new table exists beside the target only while Commit runs.
+  FileResult CreateTemp(std::uint64_t number, bool& taken) override {
+    const std::wstring folder = FolderOf(target_);
+    tempPath_ =
+        folder + TempNameFor(std::wstring_view(target_).substr(folder.size()), number, kNameMax);
+    temp_ = CreateFileW(tempPath_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (temp_ != INVALID_HANDLE_VALUE) return FileResult();
+    const DWORD error = GetLastError();
+    taken = error == ERROR_FILE_EXISTS;
+    return SystemWords(error);
+  }
+
+  void KeepIdentity() override {}
+
+  FileResult Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD wrote = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+      if (!WriteFile(temp_, bytes.data(), chunk, &wrote, nullptr) || wrote == 0) {
+        return SystemWords(Failure());
+      }
+      bytes.remove_prefix(wrote);
+    }
+    return FileResult();
+  }
+
+  FileResult Flush() override {
+    const bool flushed = FlushFileBuffers(temp_) != 0;
+    const DWORD error = flushed ? 0 : Failure();
+    const bool closed = CloseHandle(std::exchange(temp_, INVALID_HANDLE_VALUE)) != 0;
+    if (flushed && closed) return FileResult();
+    return SystemWords(flushed ? Failure() : error);
+  }
+
+  FileResult RenameOverTarget() override {
+    if (MoveFileExW(tempPath_.c_str(), target_.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return FileResult();
+    }
+    return SystemWords(Failure());
+  }
+
+  void SyncFolder() override {}
+
+  void RemoveTemp() override {
+    if (temp_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(temp_, INVALID_HANDLE_VALUE));
+    DeleteFileW(tempPath_.c_str());
+  }
+
+ private:
+  static constexpr std::size_t kNameMax = 255;  // UTF-16 units in one name
+  static DWORD Failure() {
+    const DWORD error = GetLastError();
+    return error != 0 ? error : ERROR_WRITE_FAULT;
+  }
+
+  std::wstring target_;
+  std::wstring tempPath_;
+  HANDLE temp_ = INVALID_HANDLE_VALUE;
+};
+
+// The new file exists beside the target only while Commit runs.
 class ReplacingWriter : public BufferedWriter {
  public:
   ReplacingWriter(std::wstring target, std::unique_ptr<ReadFiles::Watch> watch)
@@ -170,30 +223,8 @@ class ReplacingWriter : public BufferedWriter {
         return FileResult::Failed(Problem::kReadInThisRun, *read);
       }
     }
-    std::wstring tempPath;
-    DWORD error = 0;
-    Handle temp(CreateTemp(target_, tempPath, error));
-    if (!temp.ok()) return SystemWords(error);
-    bool written = true;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-      DWORD wrote = 0;
-      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-      written = WriteFile(temp.get(), bytes.data() + done, chunk, &wrote, nullptr) && wrote > 0;
-      done += wrote;
-    }
-    written = written && FlushFileBuffers(temp.get());
-    error = written ? 0 : GetLastError();
-    written = temp.Close() && written;
-    if (written && !MoveFileExW(tempPath.c_str(), target_.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      written = false;
-      error = GetLastError();
-    }
-    if (!written) {
-      DeleteFileW(tempPath.c_str());
-      return SystemWords(error != 0 ? error : ERROR_WRITE_FAULT);
-    }
-    return FileResult();
+    WindowsRenameSteps steps(target_);
+    return ReplaceByRename(steps, bytes);
   }
 
  private:
@@ -215,6 +246,29 @@ bool WindowsTextFiles::SameFile(std::u16string_view a, std::u16string_view b) {
   std::optional<BY_HANDLE_FILE_INFORMATION> first = Identity(Wide(a));
   std::optional<BY_HANDLE_FILE_INFORMATION> second = Identity(Wide(b));
   return first && second && IdOf(*first) == IdOf(*second);
+}
+
+namespace {
+
+// The absolute path a file would be written at ("C:\\work\\x.svg" for ".\\x.svg").
+std::wstring WrittenAt(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full.resize(length < size ? length : 0);
+  return full.empty() ? path : full;
+}
+
+}  // namespace
+
+bool WindowsTextFiles::SameTarget(std::u16string_view a, std::u16string_view b) {
+  if (a == b || SameFile(a, b)) return true;
+  const std::wstring first = WrittenAt(Wide(a));
+  const std::wstring second = WrittenAt(Wide(b));
+  // Names differing only in case are one file on Windows.
+  return CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
+                              static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::unique_ptr<TextReader> WindowsTextFiles::OpenTextFile(std::u16string_view path,
@@ -248,15 +302,9 @@ std::unique_ptr<TextWriter> WindowsTextFiles::CreateTextFile(std::u16string_view
   if (!(why = CheckName(target))) return nullptr;  // a folder cannot become the table
   RemoveLeftoverTemps(FolderOf(target));
   // Make sure now that the folder takes a new file, so the run stops before any work if not.
-  std::wstring probe;
-  DWORD error = 0;
-  HANDLE handle = CreateTemp(target, probe, error);
-  if (handle == INVALID_HANDLE_VALUE) {
-    why = SystemWords(error);
-    return nullptr;
-  }
-  CloseHandle(handle);
-  DeleteFileW(probe.c_str());
+  WindowsRenameSteps probe(target);
+  if (!(why = CreateTempBeside(probe))) return nullptr;
+  probe.RemoveTemp();
   return std::make_unique<ReplacingWriter>(target, readFiles_.StartWatch());
 }
 

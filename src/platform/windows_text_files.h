@@ -19,6 +19,7 @@ class WindowsTextFiles : public TextFiles {
 
   FileResult FileExists(std::u16string_view path) override;
   bool SameFile(std::u16string_view a, std::u16string_view b) override;
+  bool SameTarget(std::u16string_view a, std::u16string_view b) override;
   std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) override;
   std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path, FileResult& why) override;
   void StartRun() override { readFiles_.ForgetClosed(); }

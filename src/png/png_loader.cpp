@@ -1,9 +1,15 @@
 #include "png/png_loader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "platform/utf8.h"
@@ -26,6 +32,54 @@ std::u16string DlError() {
   return FromUtf8(text ? text : "unknown error");
 }
 
+// Reads exactly `size` bytes at `offset`.
+bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
+  return ::pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+}
+
+// Why the file cannot be a whole shared object, checked before dlopen maps it: a FIFO would
+// make dlopen wait for a writer that never comes, and a file cut short (an install or update
+// that did not finish) is mapped past its end, which ends the process with SIGBUS when touched.
+// Nothing when it may be loaded, or when it is no ELF file or cannot be opened (dlopen then
+// says why).
+std::optional<std::u16string> NotAWholeModule(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return FromUtf8(std::generic_category().message(errno));
+  if (S_ISFIFO(st.st_mode)) return u"名前付きパイプ (FIFO) です。通常のファイルではありません";
+  if (!S_ISREG(st.st_mode)) return u"通常のファイルではありません";
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  ElfW(Ehdr) header;
+  if (!ReadAt(fd, &header, sizeof header, 0) ||
+      std::string_view(reinterpret_cast<const char*>(header.e_ident), 4) !=
+          "\x7F"
+          "ELF") {
+    return std::nullopt;  // no shared object at all: dlopen reads no further and says so
+  }
+  // Every part the headers name must lie within the file.
+  std::uint64_t end =
+      std::max<std::uint64_t>(header.e_shoff + std::uint64_t{header.e_shnum} * header.e_shentsize,
+                              header.e_phoff + std::uint64_t{header.e_phnum} * header.e_phentsize);
+  for (std::size_t i = 0; i < header.e_phnum && end <= size; ++i) {
+    ElfW(Phdr) segment;
+    if (header.e_phentsize != sizeof segment ||
+        !ReadAt(fd, &segment, sizeof segment,
+                static_cast<off_t>(header.e_phoff + i * sizeof segment))) {
+      break;
+    }
+    if (segment.p_type == PT_LOAD)
+      end = std::max<std::uint64_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  if (end <= size) return std::nullopt;
+  return u"ファイルが途中で切れています (" + FromUtf8(std::to_string(size)) + u" バイト、" +
+         FromUtf8(std::to_string(end)) + u" バイト以上あるはずです。インストールし直してください)";
+}
+
 void Load(const std::vector<std::filesystem::path>& folders, LoadedModule& module) {
   if (folders.empty()) {
     module.problem = messages::PngModuleNotFound();
@@ -40,6 +94,10 @@ void Load(const std::vector<std::filesystem::path>& folders, LoadedModule& modul
     }
   }
   const std::u16string shown = PathFromBytes(path.native());
+  if (std::optional<std::u16string> why = NotAWholeModule(path)) {
+    module.problem = messages::CannotLoadPngModule(shown, *why);
+    return;
+  }
   // Kept loaded to the end of the process: Qt does not expect to be unloaded.
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "cli/chart_command.h"
+#include "chart/png_encoder.h"
 
 namespace kelvora {
 

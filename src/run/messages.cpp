@@ -1,6 +1,6 @@
 #include "run/messages.h"
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 #include "platform/utf8.h"
 
 namespace kelvora::messages {
@@ -21,8 +21,9 @@ std::u16string_view ProblemText(const FileResult& why) {
   switch (why.problem()) {
     case Problem::kNone:
     case Problem::kMissing:
-    case Problem::kReadInThisRun:
       return {};
+    case Problem::kReadInThisRun:
+      return u"今回読み込んだファイルです (置き換えると入力が失われます)";
     case Problem::kFifo:
       return u"名前付きパイプ (FIFO) です。通常のファイルではありません";
     case Problem::kDevice:
@@ -43,18 +44,28 @@ std::size_t CutPoint(std::u16string_view text, std::size_t length) {
                                                                                  : length;
 }
 
+}  // namespace
+
 std::u16string Visible(std::u16string_view text) {
   std::u16string shown;
   shown.reserve(text.size());
   for (char16_t unit : text) {
     if (unit == u'\0') {
       shown += u"\\0";
+    } else if ((unit < 0x20 && unit != u'\t') || (unit >= 0x7F && unit < 0xA0)) {
+      // A terminal would act on it (ESC starts a sequence that may clear the screen).
+      constexpr char16_t kHex[] = u"0123456789ABCDEF";
+      shown += u"\\x";
+      shown += kHex[unit >> 4];
+      shown += kHex[unit & 0xF];
     } else {
       shown += unit;
     }
   }
   return shown;
 }
+
+namespace {
 
 std::u16string LineItems(std::u16string_view path, std::int64_t line) {
   return Join({FileLine(path), u"\n行: ", ToDecimal(line)});
@@ -68,7 +79,11 @@ std::u16string Quoted(std::u16string_view name) {
 
 std::u16string ReasonLine(const FileResult& why) {
   std::u16string_view text = ProblemText(why);
-  return text.empty() ? std::u16string() : Join({u"\n理由: ", Excerpt(text)});
+  if (text.empty()) return std::u16string();
+  if (why.problem() == FileResult::Problem::kReadInThisRun) {
+    return Join({u"\n理由: ", text, u"\n読み込んだファイル: ", PathExcerpt(why.detail())});
+  }
+  return Join({u"\n理由: ", Excerpt(text)});
 }
 
 std::u16string Excerpt(std::u16string_view text) {
@@ -153,7 +168,7 @@ std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u1
 }
 
 std::u16string OutOfMemory(std::u16string_view path) {
-  return Join({u"メモリが足りないため実行できません", FileLine(path)});
+  return Join({kOutOfMemory, FileLine(path)});
 }
 
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,

@@ -24,6 +24,11 @@ inline constexpr std::u16string_view kInputMissing = u"Input file が存在し�
 inline constexpr std::u16string_view kAskOverwrite =
     u"Output file は存在しますが、そのまま実行しますか？";
 inline constexpr std::u16string_view kFinished = u"終了しました";
+// No memory left; a run adds the file it was reading (OutOfMemory), a window's action does not.
+inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りないため実行できません";
+// A window's action that failed in a way no message of its own describes.
+inline constexpr std::u16string_view kUnexpectedFailure =
+    u"予期しないエラーのため、この操作を中止しました";
 
 std::u16string SameFile(std::u16string_view path);
 std::u16string CannotOpenInput(std::u16string_view path, const FileResult& why = {});
@@ -47,10 +52,15 @@ std::u16string OutOfMemory(std::u16string_view path);
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
                          const FileResult& why = {});
 
-// "\n理由: " and the system's reason for a failed file operation; empty when it gave none.
+// "\n理由: " and the system's reason for a failed file operation; empty when it gave none. For a
+// file the run read, also the path it was read by ("\n読み込んだファイル: logs\1.dat").
 std::u16string ReasonLine(const FileResult& why);
 
-// At most kExcerptLength characters of a text, with "…" where it was cut; a NUL shows as "\0".
+// A text with its control characters made visible: a NUL as "\0", ESC as "\x1B", and so every
+// C0 control but TAB, DEL and the C1 controls; for quotes, and for a terminal that shows a text.
+std::u16string Visible(std::u16string_view text);
+
+// At most kExcerptLength characters of a text, with "…" where it was cut, made Visible.
 inline constexpr std::size_t kExcerptLength = 200;
 std::u16string Excerpt(std::u16string_view text);
 // The same for a path, cut in the middle so that its start and its file name both show.

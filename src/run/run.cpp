@@ -11,6 +11,7 @@
 #include "run/key_index.h"
 #include "run/messages.h"
 #include "run/parallel_for.h"
+#include "run/run_line_scan.h"
 #include "run/table.h"
 #include "run/tally.h"
 
@@ -88,10 +89,12 @@ std::optional<std::u16string> VoteFault(const std::vector<CharacterVotes>& chara
 
 class RunPhases {
  public:
-  RunPhases(std::u16string_view input, TextFiles& files, RunOptions options, RunResult& result)
+  RunPhases(std::u16string_view input, TextFiles& files, RunOptions options, LineScan scan,
+            RunResult& result)
       : input_(input),
         files_(files),
         options_(options),
+        scan_(scan),
         result_(result),
         threads_(options.threads > 0 ? static_cast<std::size_t>(options.threads)
                                      : std::min(UsableCpus(), kMaxThreads)) {}
@@ -117,7 +120,7 @@ class RunPhases {
         characters = ReadCharacters(control, input_, keys, options_.keepVotes);
         controlStopped = characters.stop.has_value();
       } else if (!controlStopped) {
-        logs[i - 1] = LoadLog(header.value.folder, header.value.keys[i - 1], files_, options_.scan);
+        logs[i - 1] = LoadLog(header.value.folder, header.value.keys[i - 1], files_, scan_);
       }
     });
     for (const LoadedLog& loaded : logs) {
@@ -149,23 +152,39 @@ class RunPhases {
   std::u16string_view input_;
   TextFiles& files_;
   RunOptions options_;
+  LineScan scan_;
   RunResult& result_;
   std::size_t threads_;
 };
 
 RunOutcome Execute(std::u16string_view input, std::u16string_view output, WindowServices& window,
-                   TextFiles& files, RunOptions options, RunResult& result) {
+                   TextFiles& files, RunOptions options, LineScan scan, RunResult& result) {
   auto stop = [&](const std::u16string& message) {
     window.ShowMessage(message);
     return RunOutcome::kStopped;
   };
   window.ClearStatus();
   Phase<RunFiles> opened = OpenFiles(input, output, window, files);
+  FileResult why;
   if (opened.stop) return stop(*opened.stop);
   if (opened.value.declined) return RunOutcome::kDeclined;
 
-  std::optional<std::u16string> fault =
-      RunPhases(input, files, options, result).Compute(*opened.value.control);
+  std::optional<std::u16string> fault;
+  try {
+    fault = RunPhases(input, files, options, scan, result).Compute(*opened.value.control);
+  } catch (const std::bad_alloc&) {
+    // Each thread takes memory of its own (its stack, the allocator's arena), so with little
+    // memory to be had the threads themselves may be what runs out: the run starts again in
+    // this thread alone, and only when that fails too is memory short.
+    if (options.threads == 1) throw;
+    result = RunResult();
+    options.threads = 1;
+    opened.value.control.reset();
+    if (!(opened.value.control = files.OpenTextFile(input, why))) {
+      return stop(messages::CannotOpenInput(input, why));
+    }
+    fault = RunPhases(input, files, options, scan, result).Compute(*opened.value.control);
+  }
   if (fault) return stop(*fault);
   WriteTable(*opened.value.table, result.characters);
   if (FileResult stored = opened.value.table->Commit(); !stored) {
@@ -182,10 +201,16 @@ RunOutcome Execute(std::u16string_view input, std::u16string_view output, Window
 
 RunResult Run(std::u16string_view inputPath, std::u16string_view outputPath, WindowServices& window,
               TextFiles& files, RunOptions options) {
+  return RunWithLineScan(LineScan::kBytes, inputPath, outputPath, window, files, options);
+}
+
+RunResult RunWithLineScan(LineScan scan, std::u16string_view inputPath,
+                          std::u16string_view outputPath, WindowServices& window, TextFiles& files,
+                          RunOptions options) {
   RunResult result;
   files.StartRun();  // only what this run reads is kept from being replaced by its table
   try {
-    result.outcome = Execute(inputPath, outputPath, window, files, options, result);
+    result.outcome = Execute(inputPath, outputPath, window, files, options, scan, result);
   } catch (const std::bad_alloc&) {
     // The files are closed and the new table is dropped unwritten, so the old one stays.
     result = RunResult();

@@ -20,7 +20,6 @@
 
 #include <string_view>
 
-#include "logs/cres.h"
 #include "platform/text_files.h"
 #include "platform/window_services.h"
 #include "run/run_result.h"
@@ -28,7 +27,6 @@
 namespace kelvora {
 
 struct RunOptions {
-  LineScan scan = LineScan::kBytes;  // how thread-log lines are timed; both give the same table
   bool keepVotes = false;  // also give every vote's text and fate in the result (memory per vote)
   int threads = 0;         // at most this many threads; 0: as many as the CPUs the process may use
 };

@@ -1,6 +1,6 @@
 #include "run/table.h"
 
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 

@@ -7,28 +7,18 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "chara/decimal_text.h"
-#include "chart/chart_files.h"
-#include "chart/ranking.h"
-#include "chart/svg_writer.h"
-#include "chart/table_messages.h"
 #include "chart_qt/chart_painter.h"
+#include "chart_qt/qt_text.h"
+#include "form/captions.h"
 #include "ui/chart_view.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
 
 namespace kelvora {
 namespace {
-
-constexpr int kSavedWidth = 1200;
-constexpr int kSavedHeight = 800;
-constexpr int kCharacterRole = Qt::UserRole;
-
-const QString kPngFilter = QStringLiteral("PNG 画像 (*.png)");
-const QString kSvgFilter = QStringLiteral("SVG 画像 (*.svg)");
 
 template <class T>
 T* Named(T* widget, const char* name) {
@@ -39,17 +29,20 @@ T* Named(T* widget, const char* name) {
 }  // namespace
 
 ChartWindow::ChartWindow(Dialogs& dialogs, ChartFiles& files, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs), files_(files) {
+    : QWidget(parent, Qt::Window), dialogs_(dialogs), presenter_(*this, files) {
   setObjectName(QStringLiteral("ChartWindow"));
   View = new ChartView(this);
-  SaveButton = Named(new QPushButton(QStringLiteral("画像を保存…"), this), "SaveButton");
-  CopyButton = Named(new QPushButton(QStringLiteral("コピー"), this), "CopyButton");
+  SaveButton = Named(new QPushButton(ToQString(captions::kSavePicture), this), "SaveButton");
+  CopyButton = Named(new QPushButton(ToQString(captions::kCopyPicture), this), "CopyButton");
   CopyRankingButton =
-      Named(new QPushButton(QStringLiteral("順位をコピー"), this), "CopyRankingButton");
+      Named(new QPushButton(ToQString(captions::kCopyRanking), this), "CopyRankingButton");
   TopCount = Named(new QSpinBox(this), "TopCount");
   Characters = Named(new QListWidget(this), "Characters");
-  SaveButton->setShortcut(QKeySequence::Save);
-  CopyButton->setShortcut(QKeySequence::Copy);
+  // Ctrl+S and Ctrl+C besides the buttons' own Alt keys.
+  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+          [this] { presenter_.Save(); });
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+          [this] { presenter_.CopyPicture(); });
   View->setAccessibleName(QStringLiteral("グラフ"));
   Characters->setAccessibleName(QStringLiteral("表示するキャラクター"));
   Characters->setMinimumWidth(180);
@@ -60,7 +53,7 @@ ChartWindow::ChartWindow(Dialogs& dialogs, ChartFiles& files, QWidget* parent)
   buttons->addWidget(CopyButton);
   buttons->addWidget(CopyRankingButton);
   buttons->addStretch();
-  auto* topLabel = new QLabel(QStringLiteral("上位の人数(&N)"), this);
+  auto* topLabel = new QLabel(ToQString(captions::kTopCount), this);
   topLabel->setBuddy(TopCount);
   buttons->addWidget(topLabel);
   buttons->addWidget(TopCount);
@@ -71,112 +64,79 @@ ChartWindow::ChartWindow(Dialogs& dialogs, ChartFiles& files, QWidget* parent)
   layout->addLayout(buttons);
   layout->addLayout(body, 1);
 
-  connect(SaveButton, &QPushButton::clicked, this, &ChartWindow::Save);
-  connect(CopyButton, &QPushButton::clicked, this, &ChartWindow::CopyImage);
-  connect(CopyRankingButton, &QPushButton::clicked, this, &ChartWindow::CopyRanking);
-  connect(TopCount, &QSpinBox::valueChanged, this, &ChartWindow::TopChanged);
-  connect(Characters, &QListWidget::itemChanged, this, &ChartWindow::CheckChanged);
+  connect(SaveButton, &QPushButton::clicked, this, [this] { presenter_.Save(); });
+  connect(CopyButton, &QPushButton::clicked, this, [this] { presenter_.CopyPicture(); });
+  connect(CopyRankingButton, &QPushButton::clicked, this, [this] { presenter_.CopyRanking(); });
+  connect(TopCount, &QSpinBox::valueChanged, this,
+          [this](int count) { presenter_.TopChanged(count); });
+  connect(Characters, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    presenter_.TickChanged(static_cast<std::size_t>(Characters->row(item)),
+                           item->checkState() == Qt::Checked);
+  });
   resize(980, 600);
 }
 
 void ChartWindow::SetTable(ChartTable table, const QString& suggestedFile) {
-  table_ = std::move(table);
-  suggestedFile_ = suggestedFile;
-  setWindowTitle(QStringLiteral("グラフ - ") + ToQString(table_.title));
-  {
-    const QSignalBlocker blockList(Characters);
-    Characters->clear();
-    for (const RankedCharacter& entry : Rank(table_)) {
-      auto* item = new QListWidgetItem(
-          ToQString(ToDecimal(entry.rank) + u"位 " + table_.names[entry.character] + u" (" +
-                    ToDecimal(entry.votes) + u"票)"),
-          Characters);
-      item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-      item->setData(kCharacterRole, static_cast<qulonglong>(entry.character));
-      item->setCheckState(Qt::Unchecked);
-    }
-  }
-  const int count = static_cast<int>(table_.names.size());
-  const QSignalBlocker blockSpin(TopCount);
-  TopCount->setRange(count == 0 ? 0 : 1, count);
-  TopCount->setValue(std::min(count, 10));
-  TopChanged(TopCount->value());
+  presenter_.SetTable(std::move(table), suggestedFile.toStdU16String());
 }
 
-ChartOptions ChartWindow::SavedOptions() const {
-  ChartOptions options;
-  options.width = kSavedWidth;
-  options.height = kSavedHeight;
-  std::vector<std::size_t> chosen;
+void ChartWindow::SetTitle(std::u16string_view title) {
+  setWindowTitle(ToQString(title));
+}
+
+void ChartWindow::SetCharacters(std::span<const std::u16string> rows) {
+  const QSignalBlocker block(Characters);
+  Characters->clear();
+  for (const std::u16string& text : rows) {
+    auto* item = new QListWidgetItem(ToQString(text), Characters);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setCheckState(Qt::Unchecked);
+  }
+}
+
+void ChartWindow::SetTicks(const std::vector<bool>& ticked) {
+  const QSignalBlocker block(Characters);
   for (int row = 0; row < Characters->count(); ++row) {
-    const QListWidgetItem* item = Characters->item(row);
-    if (item->checkState() == Qt::Checked) {
-      chosen.push_back(static_cast<std::size_t>(item->data(kCharacterRole).toULongLong()));
-    }
-  }
-  options.characters = std::move(chosen);
-  return options;
-}
-
-void ChartWindow::TopChanged(int count) {
-  {
-    const QSignalBlocker block(Characters);
-    for (int row = 0; row < Characters->count(); ++row) {
-      Characters->item(row)->setCheckState(row < count ? Qt::Checked : Qt::Unchecked);
-    }
-  }
-  Redraw();
-}
-
-void ChartWindow::CheckChanged() {
-  // The count follows the ticks when they are exactly the top ones.
-  int ticked = 0;
-  bool topOnly = true;
-  for (int row = 0; row < Characters->count(); ++row) {
-    const bool checked = Characters->item(row)->checkState() == Qt::Checked;
-    if (checked && row != ticked) topOnly = false;
-    if (checked) ++ticked;
-  }
-  if (topOnly && ticked > 0) {
-    const QSignalBlocker block(TopCount);
-    TopCount->setValue(ticked);
-  }
-  Redraw();
-}
-
-void ChartWindow::Redraw() {
-  ChartOptions options = SavedOptions();
-  View->SetChart(&table_, options);
-}
-
-void ChartWindow::Save() {
-  const QString start = suggestedFile_;
-  std::optional<SaveChoice> choice =
-      dialogs_.SaveFile(this, start, {kPngFilter, kSvgFilter}, kPngFilter);
-  if (!choice) return;
-  const bool svg = choice->filter == kSvgFilter;
-  QString file = choice->file;
-  const QString ending = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-  if (!file.endsWith(ending, Qt::CaseInsensitive)) file += ending;
-  suggestedFile_ = file;
-
-  const DisplayList list = LayoutChart(table_, SavedOptions()).display;
-  const std::optional<std::string> bytes = svg ? WriteSvg(list) : EncodePng(RenderChart(list));
-  FileResult written;
-  if (bytes) written = files_.Replace(file.toStdU16String(), *bytes);
-  if (!bytes || !written) {
-    dialogs_.Message(this, ToQString(messages::CannotWriteChart(file.toStdU16String(), written)));
+    Characters->item(row)->setCheckState(ticked[std::size_t(row)] ? Qt::Checked : Qt::Unchecked);
   }
 }
 
-void ChartWindow::CopyImage() {
-  QGuiApplication::clipboard()->setImage(RenderChart(LayoutChart(table_, SavedOptions()).display));
+void ChartWindow::SetTopRange(int least, int most) {
+  const QSignalBlocker block(TopCount);
+  TopCount->setRange(least, most);
 }
 
-void ChartWindow::CopyRanking() {
+void ChartWindow::SetTop(int count) {
+  const QSignalBlocker block(TopCount);
+  TopCount->setValue(count);
+}
+
+void ChartWindow::Draw(const ChartTable& table, const ChartOptions& options) {
+  View->SetChart(&table, options);
+}
+
+std::optional<std::string> ChartWindow::EncodePng(const DisplayList& picture) {
+  return kelvora::EncodePng(RenderChart(picture));
+}
+
+void ChartWindow::CopyPicture(const DisplayList& picture) {
+  QGuiApplication::clipboard()->setImage(RenderChart(picture));
+}
+
+void ChartWindow::CopyLines(std::span<const std::u16string> lines) {
   QString text;
-  for (const std::u16string& line : RankingLines(table_)) text += ToQString(line) + u'\n';
+  for (const std::u16string& line : lines) text += ToQString(line) + u'\n';
   QGuiApplication::clipboard()->setText(text);
+}
+
+std::optional<SaveChoice> ChartWindow::SaveFile(std::u16string_view startFile,
+                                                std::span<const FileFilter> filters,
+                                                std::size_t preselected) {
+  return dialogs_.SaveFile(this, startFile, filters, preselected);
+}
+
+void ChartWindow::Message(std::u16string_view text) {
+  dialogs_.Message(this, text);
 }
 
 }  // namespace kelvora

@@ -1,19 +1,20 @@
 #pragma once
 
-// 検票: the findings of the last finished run, one a row (種類, キャラクター, 行, 票, キー, 番号,
-// 3番目の欄, 説明), in control-file order until a column header is clicked to sort by it. A kind
-// can be picked to show only its findings; 保存 writes the rows shown, in the order shown, as the
-// same TSV (CP932, CR LF) that kelvora-cli --report writes.
+// 検票: the findings of the last finished run, one a row, with 説明 (why each needs a look)
+// right after 種類 so that it shows without scrolling. What the window does is
+// CheckPresenter's (the kind filter, the sort by a clicked column, the count line, 保存…); the
+// window creates the controls, shows what the presenter sets and hands it every event.
 
 #include <QDialog>
 #include <vector>
 
 #include "check/findings.h"
+#include "form/check_presenter.h"
+#include "form/check_window_view.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
 
@@ -22,7 +23,7 @@ namespace kelvora {
 class Dialogs;
 class TextFiles;
 
-class CheckWindow : public QDialog {
+class CheckWindow : public QDialog, private CheckWindowView {
   Q_OBJECT
 
  public:
@@ -36,15 +37,19 @@ class CheckWindow : public QDialog {
   QPushButton* SaveButton;
 
  private:
-  void FilterChanged();
-  void Save();
+  void SetKinds(std::span<const std::u16string> items) override;
+  void SetRows(const check::Table& table, std::span<const std::size_t> shown) override;
+  void SetSortMark(int column, bool ascending) override;
+  void SetCountText(std::u16string_view text) override;
+  void SetSaveEnabled(bool enabled) override;
+  std::optional<SaveChoice> SaveFile(std::u16string_view startFile,
+                                     std::span<const FileFilter> filters,
+                                     std::size_t preselected) override;
+  void Message(std::u16string_view text) override;
 
   Dialogs& dialogs_;
-  TextFiles& files_;
-  std::vector<check::Finding> findings_;
   QStandardItemModel* model_;
-  QSortFilterProxyModel* proxy_;
-  QString lastSaved_;
+  CheckPresenter presenter_;
 };
 
 }  // namespace kelvora

@@ -2,43 +2,55 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStringList>
+
+#include "chart_qt/qt_text.h"
 
 namespace kelvora {
 namespace {
 
-int ShowBox(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kelvora"), text, buttons, parent);
+int ShowBox(QWidget* parent, std::u16string_view text, QMessageBox::StandardButtons buttons) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kelvora"), ToQString(text), buttons, parent);
   box.setTextFormat(Qt::PlainText);  // file names and lines from the user's files, shown as is
   return box.exec();
 }
 
+QStringList Captions(std::span<const FileFilter> filters) {
+  QStringList captions;
+  for (const FileFilter& filter : filters) captions.append(ToQString(filter.caption));
+  return captions;
+}
+
 }  // namespace
 
-std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& startFile,
-                                           const QStringList& filters,
-                                           const QString& selectedFilter) {
-  QString chosenFilter = selectedFilter;
-  QString file = QFileDialog::getOpenFileName(parent, QString(), startFile,
-                                              filters.join(QStringLiteral(";;")), &chosenFilter);
+std::optional<std::u16string> QtDialogs::OpenFile(QWidget* parent, std::u16string_view startFile,
+                                                  std::span<const FileFilter> filters,
+                                                  std::size_t preselected) {
+  const QStringList captions = Captions(filters);
+  QString chosenFilter = captions.value(static_cast<qsizetype>(preselected));
+  QString file = QFileDialog::getOpenFileName(parent, QString(), ToQString(startFile),
+                                              captions.join(QStringLiteral(";;")), &chosenFilter);
   if (file.isEmpty()) return std::nullopt;
-  return file;
+  return file.toStdU16String();
 }
 
-std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& startFile,
-                                              const QStringList& filters,
-                                              const QString& selectedFilter) {
-  QString chosenFilter = selectedFilter;
-  QString file = QFileDialog::getSaveFileName(parent, QString(), startFile,
-                                              filters.join(QStringLiteral(";;")), &chosenFilter);
+std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, std::u16string_view startFile,
+                                              std::span<const FileFilter> filters,
+                                              std::size_t preselected) {
+  const QStringList captions = Captions(filters);
+  QString chosenFilter = captions.value(static_cast<qsizetype>(preselected));
+  QString file = QFileDialog::getSaveFileName(parent, QString(), ToQString(startFile),
+                                              captions.join(QStringLiteral(";;")), &chosenFilter);
   if (file.isEmpty()) return std::nullopt;
-  return SaveChoice{file, chosenFilter};
+  const qsizetype chosen = captions.indexOf(chosenFilter);
+  return SaveChoice{file.toStdU16String(), chosen < 0 ? preselected : std::size_t(chosen)};
 }
 
-void QtDialogs::Message(QWidget* parent, const QString& text) {
+void QtDialogs::Message(QWidget* parent, std::u16string_view text) {
   ShowBox(parent, text, QMessageBox::Ok);
 }
 
-bool QtDialogs::Question(QWidget* parent, const QString& text) {
+bool QtDialogs::Question(QWidget* parent, std::u16string_view text) {
   return ShowBox(parent, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 

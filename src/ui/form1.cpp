@@ -7,12 +7,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "chart/table_of_run.h"
-#include "chart/table_reader.h"
+#include "chart_qt/qt_text.h"
+#include "form/captions.h"
 #include "ui/chart_window.h"
 #include "ui/check_window.h"
 #include "ui/dialogs.h"
-#include "ui/qt_text.h"
+#include "ui/extract_dialog.h"
 #include "ui/status_box.h"
 
 namespace kelvora {
@@ -73,29 +73,28 @@ Form1::Form1(Dialogs& dialogs, TextFiles& files, std::function<void()> exitProce
 
   connect(Command1, &QPushButton::clicked, this, [this] { logic_.Pick(PathBox::kInput); });
   connect(Command2, &QPushButton::clicked, this, [this] { logic_.Pick(PathBox::kOutput); });
-  connect(CommandExecute, &QPushButton::clicked, this, &Form1::CommandExecute_Click);
+  connect(CommandExecute, &QPushButton::clicked, this, [this] { logic_.Execute(); });
   connect(Command3, &QPushButton::clicked, this, [this] { logic_.Exit(); });
 
   logic_.Load();
 }
 
-// The menu bar, above the client area.
+// The menu bar, above the client area; every command goes to the logic.
 void Form1::CreateMenuBar() {
   MenuBar = Named(new QMenuBar(this), "MenuBar");
-  FileMenu = MenuBar->addMenu(QStringLiteral("ファイル"));
-  QAction* openTable =
-      FileMenu->addAction(QStringLiteral("表を開く…"), this, &Form1::OpenTable_Click);
-  openTable->setObjectName(QStringLiteral("ActionOpenTable"));
-  ViewMenu = MenuBar->addMenu(QStringLiteral("表示"));
-  QAction* chart = ViewMenu->addAction(QStringLiteral("グラフ"), this, &Form1::ViewChart_Click);
-  chart->setObjectName(QStringLiteral("ActionChart"));
-  MenuCheck = ViewMenu->addAction(QStringLiteral("検票"), this, &Form1::MenuCheck_Click);
-  MenuCheck->setObjectName(QStringLiteral("MenuCheck"));
-  MenuCheck->setEnabled(false);  // until a run has finished
-  HelpMenu = MenuBar->addMenu(QStringLiteral("ヘルプ"));
-  QAction* about =
-      HelpMenu->addAction(QStringLiteral("バージョン情報"), this, [this] { logic_.About(); });
-  about->setObjectName(QStringLiteral("ActionAbout"));
+  auto add = [this](QMenu* menu, std::u16string_view caption, const char* name, auto handler) {
+    QAction* action = menu->addAction(ToQString(caption), this, handler);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  FileMenu = MenuBar->addMenu(ToQString(captions::kFileMenu));
+  add(FileMenu, captions::kOpenTable, "ActionOpenTable", [this] { logic_.OpenTable(); });
+  add(FileMenu, captions::kExtract, "ActionExtract", [this] { logic_.Extract(); });
+  ViewMenu = MenuBar->addMenu(ToQString(captions::kViewMenu));
+  add(ViewMenu, captions::kChart, "ActionChart", [this] { logic_.ViewChart(); });
+  MenuCheck = add(ViewMenu, captions::kCheck, "MenuCheck", [this] { logic_.ViewCheck(); });
+  HelpMenu = MenuBar->addMenu(ToQString(captions::kHelpMenu));
+  add(HelpMenu, captions::kAbout, "ActionAbout", [this] { logic_.About(); });
 }
 
 QRect Form1::Twips(int left, int top, int width, int height) const {
@@ -125,80 +124,51 @@ void Form1::PrintLine(std::u16string_view text) {
 std::optional<std::u16string> Form1::OpenFile(std::u16string_view startFile,
                                               std::span<const FileFilter> filters,
                                               std::size_t preselected) {
-  // Qt reads each choice's pattern from the parentheses in its caption.
-  QStringList captions;
-  for (const FileFilter& filter : filters) captions.append(ToQString(filter.caption));
-  std::optional<QString> file =
-      dialogs_.OpenFile(this, ToQString(startFile), captions, captions.value(int(preselected)));
-  if (!file) return std::nullopt;
-  return file->toStdU16String();
+  return dialogs_.OpenFile(this, startFile, filters, preselected);
 }
 
 void Form1::Message(std::u16string_view text) {
-  dialogs_.Message(this, ToQString(text));
+  dialogs_.Message(this, text);
 }
 
 bool Form1::Question(std::u16string_view text) {
-  return dialogs_.Question(this, ToQString(text));
+  return dialogs_.Question(this, text);
 }
 
 void Form1::SetBusy(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else {
-    QApplication::restoreOverrideCursor();
-  }
+  waitCursor_.Set(busy);
 }
 
-void Form1::CommandExecute_Click() {
-  const RunResult run = logic_.Execute();
-  const bool finished = run.outcome == RunOutcome::kFinished;
-  MenuCheck->setEnabled(finished);
-  if (Check) Check->SetFindings(logic_.Findings());
-  if (!finished) return;
-  lastRun_ = TableOfRun(run);
-  lastRunTable_ = TextOutput->text();
+void Form1::SetCheckEnabled(bool enabled) {
+  MenuCheck->setEnabled(enabled);
 }
 
-void Form1::MenuCheck_Click() {
+void Form1::ShowChart(const ChartTable& table, std::u16string_view suggestedFile) {
+  if (!Chart) Chart = new ChartWindow(dialogs_, chartFiles_, this);
+  Chart->SetTable(table, ToQString(suggestedFile));
+  Chart->show();
+  Chart->raise();
+  Chart->activateWindow();
+}
+
+void Form1::ShowCheck(const std::vector<check::Finding>& findings) {
   if (!Check) Check = new CheckWindow(dialogs_, files_, this);
-  Check->SetFindings(logic_.Findings());
+  Check->SetFindings(findings);
   Check->show();
   Check->raise();
   Check->activateWindow();
 }
 
-void Form1::OpenTable_Click() {
-  const QStringList filters = {QStringLiteral("テキスト ファイル (*.txt)"),
-                               QStringLiteral("すべてのファイル (*.*)")};
-  std::optional<QString> file = dialogs_.OpenFile(this, TextOutput->text(), filters, filters[0]);
-  if (!file) return;
-  TableRead read = ReadTable(file->toStdU16String(), files_);
-  if (!read.table) return dialogs_.Message(this, ToQString(read.message));
-  ShowChart(std::move(*read.table), *file);
+void Form1::UpdateCheck(const std::vector<check::Finding>& findings) {
+  if (Check) Check->SetFindings(findings);
 }
 
-// The last finished run's chart; without one, the chart of the table in the Output file box.
-void Form1::ViewChart_Click() {
-  if (lastRun_) return ShowChart(*lastRun_, lastRunTable_);
-  TableRead read = ReadTable(TextOutput->text().toStdU16String(), files_);
-  if (!read.table) return dialogs_.Message(this, ToQString(read.message));
-  ShowChart(std::move(*read.table), TextOutput->text());
-}
-
-void Form1::ShowChart(ChartTable table, const QString& tablePath) {
-  if (!Chart) Chart = new ChartWindow(dialogs_, chartFiles_, this);
-  // Saving starts beside the table, under its name with the picture's ending.
-  QString suggested = tablePath;
-  const qsizetype dot = suggested.lastIndexOf(u'.');
-  const qsizetype slash = std::max(suggested.lastIndexOf(u'/'), suggested.lastIndexOf(u'\\'));
-  if (dot > slash) suggested.truncate(dot);
-  Chart->SetTable(std::move(table), suggested + QStringLiteral(".png"));
-  Chart->show();
-  Chart->raise();
-  Chart->activateWindow();
+std::optional<std::u16string> Form1::RunExtraction(std::u16string_view skeleton,
+                                                   std::u16string_view output) {
+  ExtractDialog dialog(dialogs_, files_, Extraction, this);
+  dialog.Load(skeleton, output);
+  dialog.exec();
+  return dialog.Generated();
 }
 
 void Form1::ExitProcess() {

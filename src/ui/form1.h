@@ -3,8 +3,8 @@
 // The main window: the two paths a run needs, a file picker for each, the run and exit buttons,
 // and the status box where a run prints its completion lines. Every control carries its own name
 // as objectName, and is laid out in twips (1/1440 inch) converted at the screen's logical DPI,
-// in the client area below the menu bar (ファイル → 表を開く…, 表示 → グラフ and 検票,
-// ヘルプ → バージョン情報).
+// in the client area below the menu bar (ファイル → 表を開く… and
+// 票の抽出…, 表示 → グラフ and 検票, ヘルプ → バージョン情報).
 //
 // What the window does lives in FormLogic; the window only creates its controls, binds them and
 // shows them to the logic as a FormView. A run executes synchronously inside the click on "実行";
@@ -17,8 +17,10 @@
 
 #include "chart/chart_files.h"
 #include "chart/chart_table.h"
+#include "form/extract_presenter.h"
 #include "form/form_logic.h"
 #include "form/form_view.h"
+#include "ui/wait_cursor.h"
 
 class QFrame;
 class QLabel;
@@ -60,12 +62,20 @@ class Form1 : public QWidget, private FormView {
   QAction* MenuCheck;            // 表示 → 検票: the findings of the last finished run
   ChartWindow* Chart = nullptr;  // made when first opened
   CheckWindow* Check = nullptr;  // made when first opened
+  // What the extraction dialog runs; extract::Extract unless a test gives another.
+  ExtractPresenter::Extraction Extraction = extract::Extract;
 
  private:
   std::u16string PathText(PathBox box) const override;
   void SetPathText(PathBox box, std::u16string_view text) override;
   void ClearStatus() override;
   void PrintLine(std::u16string_view text) override;
+  void SetCheckEnabled(bool enabled) override;
+  void ShowChart(const ChartTable& table, std::u16string_view suggestedFile) override;
+  void ShowCheck(const std::vector<check::Finding>& findings) override;
+  void UpdateCheck(const std::vector<check::Finding>& findings) override;
+  std::optional<std::u16string> RunExtraction(std::u16string_view skeleton,
+                                              std::u16string_view output) override;
   std::optional<std::u16string> OpenFile(std::u16string_view startFile,
                                          std::span<const FileFilter> filters,
                                          std::size_t preselected) override;
@@ -77,11 +87,6 @@ class Form1 : public QWidget, private FormView {
   QLineEdit* Box(PathBox box) const { return box == PathBox::kInput ? TextInput : TextOutput; }
 
   void CreateMenuBar();
-  void CommandExecute_Click();
-  void OpenTable_Click();
-  void ViewChart_Click();
-  void ShowChart(ChartTable table, const QString& tablePath);
-  void MenuCheck_Click();
   // A rectangle given in twips, in pixels at this screen's logical DPI.
   QRect Twips(int left, int top, int width, int height) const;
 
@@ -89,10 +94,8 @@ class Form1 : public QWidget, private FormView {
   std::function<void()> exitProcess_;
   TextFiles& files_;
   FormLogic logic_;
-  bool busy_ = false;
-  std::optional<ChartTable> lastRun_;  // the last finished run's table, for 表示 → グラフ
-  QString lastRunTable_;
-  NativeChartFiles chartFiles_;
+  WaitCursor waitCursor_;
+  NativeChartFiles chartFiles_{files_};  // kept off the files the run read
 };
 
 }  // namespace kelvora

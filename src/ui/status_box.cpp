@@ -27,11 +27,15 @@ void StatusBox::paintEvent(QPaintEvent* event) {
   painter.setClipRect(area);
   painter.setPen(palette().color(QPalette::Text));
   const QFontMetrics metrics = fontMetrics();
-  int baseline = area.top() + metrics.ascent();
+  // A line wider than the box goes on in the next rows, cut where the box ends (titles are
+  // Japanese: no spaces to break at), so that nothing of it is hidden.
+  int top = area.top();
   for (const QString& line : lines_) {
-    if (baseline - metrics.ascent() > area.bottom()) break;
-    painter.drawText(area.left(), baseline, line);
-    baseline += metrics.height();
+    if (top > area.bottom()) break;
+    QRect used;
+    painter.drawText(QRect(area.left(), top, area.width(), area.bottom() - top + 1),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, line, &used);
+    top += std::max(used.height(), metrics.height());
   }
 }
 

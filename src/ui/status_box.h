@@ -1,7 +1,8 @@
 #pragma once
 
 // The status box: lines of text printed one below the other from the top-left corner, kept
-// across repaints until cleared. Lines past the bottom edge are clipped, not scrolled.
+// across repaints until cleared. A line wider than the box wraps onto the next rows; rows past
+// the bottom edge are clipped, not scrolled.
 
 #include <QFrame>
 #include <QStringList>

@@ -2,14 +2,10 @@
 
 #include <commctrl.h>
 
-#include <cwctype>
+#include <cwchar>
 
-#include "chara/decimal_text.h"
-#include "chart/chart_files.h"
-#include "chart/ranking.h"
-#include "chart/svg_writer.h"
-#include "chart/table_messages.h"
 #include "chart_gdiplus/gdiplus_png.h"
+#include "form/captions.h"
 #include "win32/clipboard.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
@@ -22,9 +18,6 @@ namespace {
 
 constexpr wchar_t kClass[] = L"KelvoraChart";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr int kSavedWidth = 1200;
-constexpr int kSavedHeight = 800;
-constexpr std::size_t kDefaultTop = 10;
 
 enum ControlId : int {
   kSave = 101,
@@ -37,13 +30,6 @@ enum ControlId : int {
   kView,
 };
 
-// The save dialog's types: PNG first, preselected.
-constexpr FileFilter kPictureFilters[] = {
-    {u"PNG 画像 (*.png)", u"*.png"},
-    {u"SVG 画像 (*.svg)", u"*.svg"},
-};
-constexpr std::size_t kSvgFilter = 1;
-
 constexpr wchar_t kShownTexts[] = L"画像を保存…コピー順位をコピー上位の人数0123456789";
 
 // Sizes in pixels at 96 DPI.
@@ -51,15 +37,6 @@ constexpr int kMargin = 8, kGap = 6, kRowHeight = 26;
 constexpr int kClientWidth = 980, kClientHeight = 600;
 constexpr int kMinWidth = 720, kMinHeight = 360;  // the chart keeps 480 × 320
 constexpr int kListWidth = 220;
-
-bool EndsWith(std::u16string_view file, std::u16string_view ending) {
-  if (file.size() < ending.size()) return false;
-  const std::u16string_view tail = file.substr(file.size() - ending.size());
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    if (std::towlower(tail[i]) != std::towlower(ending[i])) return false;
-  }
-  return true;
-}
 
 HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, DWORD exStyle,
            ControlId id) {
@@ -69,7 +46,7 @@ HWND Child(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, D
 }  // namespace
 
 ChartWindow::ChartWindow(HWND owner, Dialogs& dialogs, ChartFiles& files)
-    : dialogs_(dialogs), files_(files) {
+    : dialogs_(dialogs), presenter_(*this, files) {
   INITCOMMONCONTROLSEX controls = {sizeof controls,
                                    ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -79,6 +56,7 @@ ChartWindow::ChartWindow(HWND owner, Dialogs& dialogs, ChartFiles& files)
                   CW_USEDEFAULT, owner, nullptr, instance, this);
   dpi_ = WindowDpi(window_);
   CreateControls();
+  ChooseFont();
   const SIZE frame =
       FrameSize(Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_), kStyle, 0, false, dpi_);
   SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
@@ -92,12 +70,14 @@ ChartWindow::~ChartWindow() {
 
 void ChartWindow::CreateControls() {
   constexpr DWORD kTab = WS_TABSTOP;
-  SaveButton = Child(window_, L"BUTTON", L"画像を保存…", kTab | BS_PUSHBUTTON, 0, kSave);
-  CopyButton = Child(window_, L"BUTTON", L"コピー", kTab | BS_PUSHBUTTON, 0, kCopy);
-  CopyRankingButton =
-      Child(window_, L"BUTTON", L"順位をコピー", kTab | BS_PUSHBUTTON, 0, kCopyRanking);
-  TopLabel = Child(window_, L"STATIC", L"上位の人数", SS_RIGHT | SS_CENTERIMAGE | SS_NOPREFIX, 0,
-                   kTopLabel);
+  SaveButton = Child(window_, L"BUTTON", Wide(captions::kSavePicture).c_str(), kTab | BS_PUSHBUTTON,
+                     0, kSave);
+  CopyButton = Child(window_, L"BUTTON", Wide(captions::kCopyPicture).c_str(), kTab | BS_PUSHBUTTON,
+                     0, kCopy);
+  CopyRankingButton = Child(window_, L"BUTTON", Wide(captions::kCopyRanking).c_str(),
+                            kTab | BS_PUSHBUTTON, 0, kCopyRanking);
+  TopLabel = Child(window_, L"STATIC", Wide(captions::kTopCount).c_str(), SS_RIGHT | SS_CENTERIMAGE,
+                   0, kTopLabel);
   TopCount = Child(window_, L"EDIT", L"", kTab | ES_NUMBER | ES_RIGHT, WS_EX_CLIENTEDGE, kTopCount);
   TopArrows =
       Child(window_, UPDOWN_CLASSW, L"",
@@ -114,8 +94,15 @@ void ChartWindow::CreateControls() {
   ListView_InsertColumn(Characters, 0, &column);
 }
 
-void ChartWindow::Layout() {
+void ChartWindow::ChooseFont() {
   auto font = std::make_unique<UiFont>(dpi_, kShownTexts);
+  for (HWND control : {SaveButton, CopyButton, CopyRankingButton, TopLabel, TopCount, Characters}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
+  }
+  font_ = std::move(font);  // the old font is released only once no control uses it
+}
+
+void ChartWindow::Layout() {
   RECT client;
   GetClientRect(window_, &client);
   auto px = [&](int at96) { return Scale(at96, dpi_); };
@@ -139,61 +126,11 @@ void ChartWindow::Layout() {
              std::max(0, static_cast<int>(client.right) - 2 * margin - gap - list), height, FALSE);
   MoveWindow(Characters, client.right - margin - list, top, list, height, FALSE);
   ListView_SetColumnWidth(Characters, 0, list - GetSystemMetrics(SM_CXVSCROLL) - px(4));
-  for (HWND control : {SaveButton, CopyButton, CopyRankingButton, TopLabel, TopCount, Characters}) {
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
-  }
-  font_ = std::move(font);  // the old font is released only once no control uses it
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void ChartWindow::SetTable(ChartTable table, std::u16string suggestedFile) {
-  table_ = std::move(table);
-  suggestedFile_ = std::move(suggestedFile);
-  SetWindowTextW(window_, (L"グラフ - " + Wide(table_.title)).c_str());
-  updating_ = true;
-  ListView_DeleteAllItems(Characters);
-  int row = 0;
-  for (const RankedCharacter& entry : Rank(table_)) {
-    std::wstring text = Wide(ToDecimal(entry.rank) + u"位 " + table_.names[entry.character] +
-                             u" (" + ToDecimal(entry.votes) + u"票)");
-    LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = row++;
-    item.pszText = text.data();
-    item.lParam = static_cast<LPARAM>(entry.character);
-    ListView_InsertItem(Characters, &item);
-  }
-  const int count = static_cast<int>(table_.names.size());
-  SendMessageW(TopArrows, UDM_SETRANGE32, count == 0 ? 0 : 1, count);
-  SendMessageW(TopArrows, UDM_SETPOS32, 0, std::min<int>(count, kDefaultTop));
-  updating_ = false;
-  TopChanged();
-}
-
-void ChartWindow::TopChanged() {
-  const int top = static_cast<int>(Top());
-  updating_ = true;
-  for (int row = 0; row < ListView_GetItemCount(Characters); ++row) {
-    ListView_SetCheckState(Characters, row, row < top);
-  }
-  updating_ = false;
-  Redraw();
-}
-
-void ChartWindow::CheckChanged() {
-  int ticked = 0;
-  bool topOnly = true;
-  for (int row = 0; row < ListView_GetItemCount(Characters); ++row) {
-    const bool checked = ListView_GetCheckState(Characters, row) != 0;
-    if (checked && row != ticked) topOnly = false;
-    if (checked) ++ticked;
-  }
-  if (topOnly && ticked > 0) {
-    updating_ = true;
-    SendMessageW(TopArrows, UDM_SETPOS32, 0, ticked);
-    updating_ = false;
-  }
-  Redraw();
+  presenter_.SetTable(std::move(table), std::move(suggestedFile));
 }
 
 void ChartWindow::Show() {
@@ -202,72 +139,86 @@ void ChartWindow::Show() {
   UpdateWindow(window_);
 }
 
-// The count in the box, kept within 1 … the number of characters.
-std::size_t ChartWindow::Top() const {
-  const std::size_t count = table_.names.size();
+void ChartWindow::SetTitle(std::u16string_view title) {
+  SetWindowTextW(window_, Wide(title).c_str());
+}
+
+void ChartWindow::SetCharacters(std::span<const std::u16string> rows) {
+  updating_ = true;
+  ListView_DeleteAllItems(Characters);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    std::wstring text = Wide(rows[row]);
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(row);
+    item.pszText = text.data();
+    ListView_InsertItem(Characters, &item);
+  }
+  updating_ = false;
+}
+
+void ChartWindow::SetTicks(const std::vector<bool>& ticked) {
+  updating_ = true;
+  for (int row = 0; row < ListView_GetItemCount(Characters); ++row) {
+    ListView_SetCheckState(Characters, row, ticked[static_cast<std::size_t>(row)]);
+  }
+  updating_ = false;
+}
+
+void ChartWindow::SetTopRange(int least, int most) {
+  SendMessageW(TopArrows, UDM_SETRANGE32, least, most);
+}
+
+void ChartWindow::SetTop(int count) {
+  updating_ = true;
+  SendMessageW(TopArrows, UDM_SETPOS32, 0, count);
+  updating_ = false;
+}
+
+// The count box's text as a number; an empty box or a text that is none counts as 0.
+void ChartWindow::TopTyped() {
   wchar_t text[16] = {};
   GetWindowTextW(TopCount, text, 16);
   wchar_t* end = nullptr;
   const long value = std::wcstol(text, &end, 10);
-  if (end == text || value < 1) return std::min<std::size_t>(1, count);
-  return std::min(static_cast<std::size_t>(value), count);
+  presenter_.TopChanged(end == text ? 0 : value);
 }
 
-ChartOptions ChartWindow::SavedOptions() const {
-  ChartOptions options;
-  options.width = kSavedWidth;
-  options.height = kSavedHeight;
-  std::vector<std::size_t> chosen;
-  for (int row = 0; row < ListView_GetItemCount(Characters); ++row) {
-    if (ListView_GetCheckState(Characters, row) == 0) continue;
-    LVITEMW item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    ListView_GetItem(Characters, &item);
-    chosen.push_back(static_cast<std::size_t>(item.lParam));
-  }
-  options.characters = std::move(chosen);
-  return options;
+void ChartWindow::Draw(const ChartTable& table, const ChartOptions& options) {
+  view_.SetChart(&table, options);
 }
 
-void ChartWindow::Redraw() {
-  view_.SetChart(&table_, SavedOptions());
+std::optional<std::string> ChartWindow::EncodePng(const DisplayList& picture) {
+  return kelvora::EncodePng(*RenderChart(picture));
 }
 
-void ChartWindow::Save() {
-  std::optional<SaveChoice> choice = dialogs_.SaveFile(window_, suggestedFile_, kPictureFilters, 0);
-  if (!choice) return;
-  const bool svg = choice->filter == kSvgFilter;
-  std::u16string file = choice->file;
-  const std::u16string_view ending = svg ? u".svg" : u".png";
-  if (!EndsWith(file, ending)) file += ending;
-  suggestedFile_ = file;
-
-  const DisplayList list = LayoutChart(table_, SavedOptions()).display;
-  const std::optional<std::string> bytes = svg ? WriteSvg(list) : EncodePng(*RenderChart(list));
-  FileResult written;
-  if (bytes) written = files_.Replace(file, *bytes);
-  if (!bytes || !written) dialogs_.Message(window_, messages::CannotWriteChart(file, written));
+void ChartWindow::CopyPicture(const DisplayList& picture) {
+  std::unique_ptr<Gdiplus::Bitmap> bitmap = RenderChart(picture);
+  win32::CopyPicture(window_, *bitmap);
 }
 
-void ChartWindow::CopyImage() {
-  std::unique_ptr<Gdiplus::Bitmap> picture =
-      RenderChart(LayoutChart(table_, SavedOptions()).display);
-  CopyPicture(window_, *picture);
-}
-
-void ChartWindow::CopyRanking() {
+void ChartWindow::CopyLines(std::span<const std::u16string> lines) {
   std::wstring text;
-  for (const std::u16string& line : RankingLines(table_)) text += Wide(line) + L"\r\n";
+  for (const std::u16string& line : lines) text += Wide(line) + L"\r\n";
   CopyText(window_, text);
+}
+
+std::optional<SaveChoice> ChartWindow::SaveFile(std::u16string_view startFile,
+                                                std::span<const FileFilter> filters,
+                                                std::size_t preselected) {
+  return dialogs_.SaveFile(window_, startFile, filters, preselected);
+}
+
+void ChartWindow::Message(std::u16string_view text) {
+  dialogs_.Message(window_, text);
 }
 
 bool ChartWindow::PreTranslate(MSG& message) {
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
     return false;
   if (message.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetFocus() != TopCount) {
-    if (message.wParam == 'S') return Save(), true;
-    if (message.wParam == 'C') return CopyImage(), true;
+    if (message.wParam == 'S') return presenter_.Save(), true;
+    if (message.wParam == 'C') return presenter_.CopyPicture(), true;
   }
   return IsDialogMessageW(window_, &message) != FALSE;
 }
@@ -284,19 +235,19 @@ LRESULT ChartWindow::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_COMMAND:
       switch (LOWORD(w)) {
         case kSave:
-          if (HIWORD(w) == BN_CLICKED) Save();
+          if (HIWORD(w) == BN_CLICKED) presenter_.Save();
           return 0;
         case kCopy:
-          if (HIWORD(w) == BN_CLICKED) CopyImage();
+          if (HIWORD(w) == BN_CLICKED) presenter_.CopyPicture();
           return 0;
         case kCopyRanking:
-          if (HIWORD(w) == BN_CLICKED) CopyRanking();
+          if (HIWORD(w) == BN_CLICKED) presenter_.CopyRanking();
           return 0;
         case kTopCount:
-          if (HIWORD(w) == EN_CHANGE && !updating_) TopChanged();
+          if (HIWORD(w) == EN_CHANGE && !updating_) TopTyped();
           // Leaving the box, it shows the count in use (a number past the table is cut down).
-          if (HIWORD(w) == EN_KILLFOCUS && !table_.names.empty()) {
-            SendMessageW(TopArrows, UDM_SETPOS32, 0, static_cast<LPARAM>(Top()));
+          if (HIWORD(w) == EN_KILLFOCUS && !presenter_.Table().names.empty()) {
+            SetTop(presenter_.Top());
           }
           return 0;
       }
@@ -307,7 +258,9 @@ LRESULT ChartWindow::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
       if (change->hdr.hwndFrom == Characters && change->hdr.code == LVN_ITEMCHANGED &&
           (change->uChanged & LVIF_STATE) != 0 &&
           ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) != 0 && !updating_) {
-        CheckChanged();
+        // State image 2 is the ticked box, 1 the empty one.
+        const bool ticked = (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+        presenter_.TickChanged(static_cast<std::size_t>(change->iItem), ticked);
       }
       break;
     }
@@ -327,6 +280,7 @@ LRESULT ChartWindow::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      ChooseFont();
       Layout();
       return 0;
     }

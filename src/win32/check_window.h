@@ -1,10 +1,10 @@
 #pragma once
 
-// 検票 on Windows: the findings of the last finished run in a list (種類, キャラクター, 行, 票,
-// キー, 番号, 3番目の欄, 説明), in control-file order until a column header is clicked to sort
-// by it (行 and 番号 as numbers; a second click turns the order round). A kind can be picked to
-// show only its findings; 保存… writes the rows shown, in the order shown, as the same TSV
-// (CP932, CR LF) that kelvora-cli --report writes. Resizable; closing it hides it.
+// 検票 on Windows: the findings of the last finished run in a list, with 説明 (why each needs a
+// look) right after 種類 so that it shows without scrolling. What the window does is
+// CheckPresenter's (the kind filter, the sort by a clicked column with the header's arrow, the
+// count line, 保存…); the window creates the controls, shows what the presenter sets and hands
+// it every event. Resizable; closing it hides it.
 
 #include <windows.h>
 
@@ -14,6 +14,8 @@
 
 #include "check/findings.h"
 #include "check/report.h"
+#include "form/check_presenter.h"
+#include "form/check_window_view.h"
 
 namespace kelvora {
 class TextFiles;
@@ -24,11 +26,11 @@ namespace kelvora::win32 {
 class Dialogs;
 class UiFont;
 
-class CheckWindow {
+class CheckWindow : private CheckWindowView {
  public:
   // Owned by `owner`: above it, and gone with it.
   CheckWindow(HWND owner, Dialogs& dialogs, TextFiles& files);
-  ~CheckWindow();
+  ~CheckWindow() override;
   CheckWindow(const CheckWindow&) = delete;
   CheckWindow& operator=(const CheckWindow&) = delete;
 
@@ -39,7 +41,7 @@ class CheckWindow {
 
   HWND Handle() const { return window_; }
   // Which finding each row of the list shows, in the order shown.
-  const std::vector<std::size_t>& Shown() const { return shown_; }
+  const std::vector<std::size_t>& Shown() const { return presenter_.Shown(); }
 
   HWND KindLabel = nullptr;
   HWND KindFilter = nullptr;   // a drop-down list: すべて, then each kind found, with counts
@@ -53,21 +55,23 @@ class CheckWindow {
   LRESULT OnMessage(HWND window, UINT message, WPARAM w, LPARAM l);
   void CreateControls();
   void Layout();
-  void ColumnClicked(int column);
-  void Refill();  // the list from the filter and the order
-  void Save();
+  void ChooseFont();  // once, and again when the DPI changes
+
+  void SetKinds(std::span<const std::u16string> items) override;
+  void SetRows(const check::Table& table, std::span<const std::size_t> shown) override;
+  void SetSortMark(int column, bool ascending) override;
+  void SetCountText(std::u16string_view text) override;
+  void SetSaveEnabled(bool enabled) override;
+  std::optional<SaveChoice> SaveFile(std::u16string_view startFile,
+                                     std::span<const FileFilter> filters,
+                                     std::size_t preselected) override;
+  void Message(std::u16string_view text) override;
 
   Dialogs& dialogs_;
-  TextFiles& files_;
   HWND window_ = nullptr;
   std::unique_ptr<UiFont> font_;
   int dpi_ = 96;
-  std::vector<check::Finding> findings_;
-  check::Table table_;              // header, then one row per finding
-  std::vector<std::size_t> shown_;  // indices into findings_
-  int sortColumn_ = -1;             // -1: control-file order
-  bool ascending_ = true;
-  std::u16string lastSaved_;
+  CheckPresenter presenter_;
 };
 
 }  // namespace kelvora::win32

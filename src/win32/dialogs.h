@@ -12,15 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "form/form_view.h"
+#include "form/file_dialogs.h"
 
 namespace kelvora::win32 {
 
-// A file chosen in a save dialog, with the filter (an index into the filters) selected then.
-struct SaveChoice {
-  std::u16string file;
-  std::size_t filter = 0;
-};
+using kelvora::SaveChoice;
 
 class Dialogs {
  public:

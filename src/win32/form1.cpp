@@ -1,11 +1,11 @@
 #include "win32/form1.h"
 
-#include "chart/table_of_run.h"
-#include "chart/table_reader.h"
+#include "form/captions.h"
 #include "win32/chart_window.h"
 #include "win32/check_window.h"
 #include "win32/dialogs.h"
 #include "win32/dpi.h"
+#include "win32/extract_dialog.h"
 #include "win32/twips.h"
 #include "win32/ui_font.h"
 #include "win32/wide.h"
@@ -34,55 +34,41 @@ enum ControlId : int {
   kPicture1,
   // The menu bar's commands.
   kMenuOpenTable = 201,
+  kMenuExtract,
   kMenuChart,
   kMenuCheck,
   kMenuVersion,
 };
 
-// The open-table dialog's types: text files first, preselected.
-constexpr FileFilter kTableFilters[] = {
-    {u"テキスト ファイル (*.txt)", u"*.txt"},
-    {u"すべてのファイル (*.*)", u"*.*"},
-};
-
-// ファイル → 表を開く…, 表示 → グラフ and 検票 (greyed until a run has finished), ヘルプ →
-// バージョン情報.
+// ファイル → 表を開く… and 票の抽出…, 表示 → グラフ and 検票 (greyed until a run has finished),
+// ヘルプ → バージョン情報.
 HMENU CreateMenuBar() {
   struct Item {
-    const wchar_t* menu;
-    const wchar_t* command;
+    std::u16string_view menu;
+    std::u16string_view command;
     ControlId id;
     UINT state;
   };
-  constexpr Item kItems[] = {
-      {L"ファイル", L"表を開く…", kMenuOpenTable, MF_ENABLED},
-      {L"表示", L"グラフ", kMenuChart, MF_ENABLED},
-      {L"表示", L"検票", kMenuCheck, MF_GRAYED},
-      {L"ヘルプ", L"バージョン情報", kMenuVersion, MF_ENABLED},
+  const Item kItems[] = {
+      {captions::kFileMenu, captions::kOpenTable, kMenuOpenTable, MF_ENABLED},
+      {captions::kFileMenu, captions::kExtract, kMenuExtract, MF_ENABLED},
+      {captions::kViewMenu, captions::kChart, kMenuChart, MF_ENABLED},
+      {captions::kViewMenu, captions::kCheck, kMenuCheck, MF_GRAYED},
+      {captions::kHelpMenu, captions::kAbout, kMenuVersion, MF_ENABLED},
   };
   HMENU bar = CreateMenu();
   HMENU popup = nullptr;
   for (std::size_t i = 0; i < std::size(kItems); ++i) {
     const Item& item = kItems[i];
     if (popup == nullptr) popup = CreatePopupMenu();
-    AppendMenuW(popup, MF_STRING | item.state, static_cast<UINT_PTR>(item.id), item.command);
-    if (i + 1 == std::size(kItems) || std::wstring_view(kItems[i + 1].menu) != item.menu) {
-      AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), item.menu);
+    AppendMenuW(popup, MF_STRING | item.state, static_cast<UINT_PTR>(item.id),
+                Wide(item.command).c_str());
+    if (i + 1 == std::size(kItems) || kItems[i + 1].menu != item.menu) {
+      AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(item.menu).c_str());
       popup = nullptr;
     }
   }
   return bar;
-}
-
-// Where a table's chart is saved by default: beside it, under its name with ".png".
-std::u16string PictureBeside(std::u16string_view table) {
-  std::u16string file(table);
-  const std::size_t slash = file.find_last_of(u"\\/");
-  const std::size_t dot = file.find_last_of(u'.');
-  if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) {
-    file.resize(dot);
-  }
-  return file + u".png";
 }
 
 // Where each control sits, in twips of the client area. Line1 runs from (120, 2160) to
@@ -265,19 +251,22 @@ void Form1::Command(int id) {
       logic_.Pick(PathBox::kOutput);
       break;
     case kCommandExecute:
-      CommandExecute_Click();
+      logic_.Execute();
       break;
     case kCommand3:
       logic_.Exit();
       break;
     case kMenuOpenTable:
-      OpenTable_Click();
+      logic_.OpenTable();
+      break;
+    case kMenuExtract:
+      logic_.Extract();
       break;
     case kMenuChart:
-      ViewChart_Click();
+      logic_.ViewChart();
       break;
     case kMenuCheck:
-      MenuCheck_Click();
+      logic_.ViewCheck();
       break;
     case kMenuVersion:
       logic_.About();
@@ -285,44 +274,32 @@ void Form1::Command(int id) {
   }
 }
 
-void Form1::CommandExecute_Click() {
-  const RunResult run = logic_.Execute();
-  const bool finished = run.outcome == RunOutcome::kFinished;
-  EnableMenuItem(MenuBar, kMenuCheck, MF_BYCOMMAND | (finished ? MF_ENABLED : MF_GRAYED));
-  if (Check) Check->SetFindings(logic_.Findings());
-  if (!finished) return;
-  lastRun_ = TableOfRun(run);
-  lastRunTable_ = PathText(PathBox::kOutput);
+void Form1::SetCheckEnabled(bool enabled) {
+  EnableMenuItem(MenuBar, kMenuCheck, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-void Form1::MenuCheck_Click() {
+void Form1::ShowChart(const ChartTable& table, std::u16string_view suggestedFile) {
+  if (!Chart) Chart = std::make_unique<ChartWindow>(window_, dialogs_, chartFiles_);
+  Chart->SetTable(table, std::u16string(suggestedFile));
+  Chart->Show();
+}
+
+void Form1::ShowCheck(const std::vector<check::Finding>& findings) {
   if (!Check) Check = std::make_unique<CheckWindow>(window_, dialogs_, files_);
-  Check->SetFindings(logic_.Findings());
+  Check->SetFindings(findings);
   Check->Show();
 }
 
-void Form1::OpenTable_Click() {
-  std::optional<std::u16string> file =
-      dialogs_.OpenFile(window_, PathText(PathBox::kOutput), kTableFilters, 0);
-  if (!file) return;
-  TableRead read = ReadTable(*file, files_);
-  if (!read.table) return dialogs_.Message(window_, read.message);
-  ShowChart(std::move(*read.table), *file);
+void Form1::UpdateCheck(const std::vector<check::Finding>& findings) {
+  if (Check) Check->SetFindings(findings);
 }
 
-// The last finished run's chart; without one, the chart of the table in the Output file box.
-void Form1::ViewChart_Click() {
-  if (lastRun_) return ShowChart(*lastRun_, lastRunTable_);
-  const std::u16string table = PathText(PathBox::kOutput);
-  TableRead read = ReadTable(table, files_);
-  if (!read.table) return dialogs_.Message(window_, read.message);
-  ShowChart(std::move(*read.table), table);
-}
-
-void Form1::ShowChart(ChartTable table, std::u16string_view tablePath) {
-  if (!Chart) Chart = std::make_unique<ChartWindow>(window_, dialogs_, chartFiles_);
-  Chart->SetTable(std::move(table), PictureBeside(tablePath));
-  Chart->Show();
+std::optional<std::u16string> Form1::RunExtraction(std::u16string_view skeleton,
+                                                   std::u16string_view output) {
+  ExtractDialog dialog(window_, dialogs_, files_, Extraction);
+  dialog.Load(skeleton, output);
+  dialog.RunModal();
+  return dialog.Generated();
 }
 
 LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {

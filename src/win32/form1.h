@@ -9,13 +9,9 @@
 // What the window does lives in FormLogic; the window only creates its controls, binds them and
 // shows them to the logic as a FormView. A run executes synchronously inside the click on
 // "実行", on the window's thread; its messages and its question come through the injected
-// Dialogs. Sizes are client coordinates: the menu bar (ファイル → 表を開く…, 表示 → グラフ and
-// 検票, ヘルプ → バージョン情報) is a real menu outside the client area, and the frame grows by it.
-//
-// 表示 → グラフ shows the chart of the last finished run, or of the table named in the Output
-// file box when there was none; 表を開く… charts any table. A table that cannot be read gives the
-// reader's message. 表示 → 検票 lists the findings of the last finished run's check; it is
-// greyed before a run and after one that did not finish.
+// Dialogs. Sizes are client coordinates: the menu bar (ファイル → 表を開く… and 票の抽出…,
+// 表示 → グラフ and 検票, ヘルプ → バージョン情報) is a real menu outside the client area, and the
+// frame grows by it. What the menu's commands do is FormLogic's too.
 
 #include <windows.h>
 
@@ -25,6 +21,7 @@
 
 #include "chart/chart_files.h"
 #include "chart/chart_table.h"
+#include "form/extract_presenter.h"
 #include "form/form_logic.h"
 #include "form/form_view.h"
 #include "win32/status_box.h"
@@ -71,12 +68,20 @@ class Form1 : private FormView {
   HMENU MenuBar = nullptr;
   std::unique_ptr<ChartWindow> Chart;  // made when first opened
   std::unique_ptr<CheckWindow> Check;  // made when first opened
+  // What the extraction dialog runs; extract::Extract unless a test gives another.
+  ExtractPresenter::Extraction Extraction = extract::Extract;
 
  private:
   std::u16string PathText(PathBox box) const override;
   void SetPathText(PathBox box, std::u16string_view text) override;
   void ClearStatus() override;
   void PrintLine(std::u16string_view text) override;
+  void SetCheckEnabled(bool enabled) override;
+  void ShowChart(const ChartTable& table, std::u16string_view suggestedFile) override;
+  void ShowCheck(const std::vector<check::Finding>& findings) override;
+  void UpdateCheck(const std::vector<check::Finding>& findings) override;
+  std::optional<std::u16string> RunExtraction(std::u16string_view skeleton,
+                                              std::u16string_view output) override;
   std::optional<std::u16string> OpenFile(std::u16string_view startFile,
                                          std::span<const FileFilter> filters,
                                          std::size_t preselected) override;
@@ -91,11 +96,6 @@ class Form1 : private FormView {
   // Sizes the window and places every control for `dpi`; the window keeps its top-left corner.
   void Layout(int dpi);
   void Command(int id);
-  void CommandExecute_Click();
-  void OpenTable_Click();
-  void ViewChart_Click();
-  void MenuCheck_Click();
-  void ShowChart(ChartTable table, std::u16string_view tablePath);
 
   Dialogs& dialogs_;
   std::function<void()> exitProcess_;
@@ -106,11 +106,9 @@ class Form1 : private FormView {
   std::unique_ptr<UiFont> font_;
   int dpi_ = 96;
   bool busy_ = false;
-  bool destroying_ = false;            // by the destructor: the process goes on
-  HWND lastFocus_ = nullptr;           // given back when the window is activated again
-  std::optional<ChartTable> lastRun_;  // the last finished run's table, for 表示 → グラフ
-  std::u16string lastRunTable_;
-  NativeChartFiles chartFiles_;
+  bool destroying_ = false;              // by the destructor: the process goes on
+  HWND lastFocus_ = nullptr;             // given back when the window is activated again
+  NativeChartFiles chartFiles_{files_};  // kept off the files the run read
 };
 
 }  // namespace kelvora::win32

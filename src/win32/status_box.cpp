@@ -1,5 +1,7 @@
 #include "win32/status_box.h"
 
+#include <algorithm>
+
 namespace kelvora::win32 {
 namespace {
 
@@ -50,10 +52,25 @@ void StatusBox::Paint() {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   int top = area.top;
+  const int width = std::max(1L, area.right - area.left);
   for (const std::wstring& line : lines_) {
-    if (top >= area.bottom) break;  // the rest is below the edge
-    TextOutW(dc, area.left, top, line.c_str(), static_cast<int>(line.size()));
-    top += lineHeight;
+    // A line wider than the box goes on in the next rows, cut where the box ends (titles are
+    // Japanese: no spaces to break at), so that nothing of it is hidden.
+    std::size_t at = 0;
+    do {
+      if (top >= area.bottom) break;  // the rest is below the edge
+      const int left = static_cast<int>(line.size() - at);
+      int fit = 0;
+      SIZE size;
+      GetTextExtentExPointW(dc, line.c_str() + at, left, width, &fit, nullptr, &size);
+      fit = std::clamp(fit, std::min(left, 1), left);  // at least one character a row
+      // Not between the two halves of a surrogate pair.
+      if (fit < left && fit > 1 && IS_HIGH_SURROGATE(line[at + fit - 1])) --fit;
+      TextOutW(dc, area.left, top, line.c_str() + at, fit);
+      at += static_cast<std::size_t>(fit);
+      top += lineHeight;
+    } while (at < line.size());
+    if (top >= area.bottom) break;
   }
   SelectObject(dc, old);
   EndPaint(window_, &paint);

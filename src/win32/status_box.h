@@ -1,8 +1,9 @@
 #pragma once
 
 // The status box (Picture1): lines of text printed one below the other from the top-left
-// corner, kept across repaints until cleared. Lines past the bottom edge are clipped, not
-// scrolled. The box draws in the font it is given with WM_SETFONT, like the standard controls.
+// corner, kept across repaints until cleared. A line wider than the box wraps onto the next
+// rows; rows past the bottom edge are clipped, not scrolled. The box draws in the font it is given
+// with WM_SETFONT, like the standard controls.
 
 #include <windows.h>
 

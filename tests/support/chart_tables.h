@@ -9,7 +9,7 @@
 
 #include "chart/chart_table.h"
 #include "chart/table_reader.h"
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 #include "support/text.h"
 
 namespace kelvora::testing {
@@ -25,6 +25,23 @@ inline ChartTable Finals(const std::vector<std::pair<std::string, int>>& charact
     table.counts.push_back(counts);
   }
   return table;
+}
+
+// Twelve characters by their final counts: B 50, then C and D tied at 30 (in control-file
+// order), K … E from 8 down to 2, A 1 and L 0.
+inline ChartTable Twelve() {
+  return Finals({{"A", 1},
+                 {"B", 50},
+                 {"C", 30},
+                 {"D", 30},
+                 {"E", 2},
+                 {"F", 3},
+                 {"G", 4},
+                 {"H", 5},
+                 {"I", 6},
+                 {"J", 7},
+                 {"K", 8},
+                 {"L", 0}});
 }
 
 inline std::string ReadBytes(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <new>
 
 #include "chart/chart_files.h"
 #include "support/chart_tables.h"
@@ -19,20 +20,6 @@ class ChartWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  static ChartTable Twelve() {
-    return testing::Finals({{"A", 1},
-                            {"B", 50},
-                            {"C", 30},
-                            {"D", 30},
-                            {"E", 2},
-                            {"F", 3},
-                            {"G", 4},
-                            {"H", 5},
-                            {"I", 6},
-                            {"J", 7},
-                            {"K", 8},
-                            {"L", 0}});
-  }
   static std::vector<std::size_t> Shown(const ChartWindow& window) {
     std::vector<std::size_t> shown;
     for (const ChartSeries& series : window.View->Layout().series) {
@@ -49,7 +36,7 @@ class ChartWindowTest : public QObject {
 
   void topCountAndTicksChooseTheCharacters() {
     ChartWindow window(dialogs, files);
-    window.SetTable(Twelve(), QString());
+    window.SetTable(testing::Twelve(), QString());
     QCOMPARE(window.TopCount->value(), 10);
     QCOMPARE(window.TopCount->maximum(), 12);
     QCOMPARE(window.Characters->item(0)->text(), QStringLiteral("1位 B (50票)"));
@@ -88,7 +75,7 @@ class ChartWindowTest : public QObject {
     window.SetTable(testing::SampleTable(), QStringLiteral("/start/goutput.png"));
     QTemporaryDir dir;
     const QString nowhere = dir.filePath(QStringLiteral("no-such-folder/chart.png"));
-    dialogs.saveAnswers = {std::nullopt, SaveChoice{nowhere, QStringLiteral("PNG 画像 (*.png)")}};
+    dialogs.saveAnswers = {std::nullopt, FakeDialogs::Saved(nowhere, 0)};
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(dialogs.saves.at(0).startFile, QStringLiteral("/start/goutput.png"));
@@ -98,6 +85,36 @@ class ChartWindowTest : public QObject {
     QCOMPARE(dialogs.messages,
              QStringList{QStringLiteral("グラフを書き込めません\nファイル: ") + nowhere +
                          QStringLiteral("\n理由: No such file or directory")});
+  }
+
+  // The exception barrier: a failure inside a handler is a message, and the window goes on.
+  void throwingHandlerShowsAMessage() {
+    struct ThrowingFiles : ChartFiles {
+      FileResult Replace(std::u16string_view, std::string_view) override { throw std::bad_alloc(); }
+    } throwing;
+    ChartWindow window(dialogs, throwing);
+    window.SetTable(testing::SampleTable(), QString());
+    dialogs.saveAnswers = {FakeDialogs::Saved(QStringLiteral("/tmp/chart.svg"), 1)};
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("メモリが足りないため実行できません")});
+    window.TopCount->setValue(2);  // still working
+    QCOMPARE(window.View->Layout().series.size(), std::size_t{2});
+  }
+
+  // Ctrl+S and Ctrl+C besides the buttons' Alt keys, as in the Win32 window.
+  void ctrlSSavesAndCtrlCCopies() {
+    ChartWindow window(dialogs, files);
+    window.SetTable(testing::SampleTable(), QString());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.SaveButton->text(), QStringLiteral("画像を保存(&S)…"));
+    dialogs.saveAnswers = {std::nullopt};
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.saves.size(), std::size_t{1});
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 800));
   }
 
   void resizesWithTheWindow() {

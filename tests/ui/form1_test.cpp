@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -29,8 +30,10 @@
 #include "ui/chart_window.h"
 #include "ui/check_window.h"
 #include "ui/dialogs.h"
+#include "ui/extract_dialog.h"
 #include "ui/fake_dialogs.h"
 #include "ui/status_box.h"
+#include "ui/translation.h"
 
 namespace kelvora {
 namespace {
@@ -225,7 +228,8 @@ class Form1Test : public QObject {
     return cells;
   }
   static void ShowKind(CheckWindow* window, const QString& kind) {
-    const int index = window->KindFilter->findData(kind);
+    const int index =
+        window->KindFilter->findText(kind + QStringLiteral(" ("), Qt::MatchStartsWith);
     QVERIFY2(index >= 0, qPrintable(kind));
     window->KindFilter->setCurrentIndex(index);
   }
@@ -233,7 +237,7 @@ class Form1Test : public QObject {
   void checkWindowListsTheFindingsOfTheRun() {
     Form1 form(dialogs, files);
     QCOMPARE(form.ViewMenu->actions().at(1), form.MenuCheck);
-    QCOMPARE(form.MenuCheck->text(), QStringLiteral("検票"));
+    QCOMPARE(form.MenuCheck->text(), QStringLiteral("検票(&K)"));
     QVERIFY(!form.MenuCheck->isEnabled());  // nothing to check before a run
     Sample sample;
     Load(sample, form);
@@ -256,10 +260,14 @@ class Form1Test : public QObject {
                                   QStringLiteral("キー"), QStringLiteral("番号"),
                                   QStringLiteral("3番目の欄"), QStringLiteral("説明")}));
     QCOMPARE(window->CountLabel->text(), QStringLiteral("110 / 110 件"));
+    // 説明 shows right after 種類, in sight without scrolling.
+    QHeaderView* shown = window->FindingList->horizontalHeader();
+    QCOMPARE(shown->visualIndex(7), 1);
+    QVERIFY(shown->sectionViewportPosition(7) < window->FindingList->viewport()->width() / 2);
 
     // Saved as listed, it is the report kelvora-cli writes.
     const QString saved = sample.dir.filePath(QStringLiteral("report.tsv"));
-    dialogs.saveAnswers = {SaveChoice{saved, {}}, SaveChoice{saved, {}}};
+    dialogs.saveAnswers = {FakeDialogs::Saved(saved), FakeDialogs::Saved(saved)};
     QTest::mouseClick(window->SaveButton, Qt::LeftButton);
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QLatin1Char('\n'))));
     QVERIFY(ReadFile(saved) ==
@@ -280,14 +288,22 @@ class Form1Test : public QObject {
              (QStringList{QStringLiteral("11"), QStringLiteral("13"), QStringLiteral("13"),
                           QStringLiteral("28"), QStringLiteral("28")}));
 
-    // Sorted by line, as numbers, not as text ("9" after "28").
+    // Sorted by line, as numbers, not as text ("9" after "28"): a click on 行 sorts up, a
+    // second one down.
     window->KindFilter->setCurrentIndex(0);
-    window->FindingList->sortByColumn(2, Qt::DescendingOrder);
+    QHeaderView* columns = window->FindingList->horizontalHeader();
+    for (int click = 0; click < 2; ++click) {
+      const QPoint middle(columns->sectionViewportPosition(2) + columns->sectionSize(2) / 2,
+                          columns->height() / 2);
+      QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, middle);
+    }
+    QCOMPARE(columns->sortIndicatorSection(), 2);
+    QCOMPARE(columns->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(Column(window, 2).first(), QStringLiteral("29"));
     QCOMPARE(Column(window, 2).last(), QStringLiteral("6"));
 
     const QString nowhere = sample.dir.filePath(QStringLiteral("none/report.tsv"));
-    dialogs.saveAnswers = {SaveChoice{nowhere, {}}};
+    dialogs.saveAnswers = {FakeDialogs::Saved(nowhere)};
     QTest::mouseClick(window->SaveButton, Qt::LeftButton);
     QCOMPARE(dialogs.messages,
              QStringList{QStringLiteral("検票の表を書き込めません\nファイル: ") + nowhere +
@@ -342,15 +358,35 @@ class Form1Test : public QObject {
     QVERIFY(form.Picture1->Lines().isEmpty());
   }
 
+  // A title longer than the box wraps: its end shows on the next row, not cut at the edge.
+  void statusBoxWrapsALongLine() {
+    Form1 form(dialogs, files);
+    form.Picture1->Print(QString(80, QChar(0x25A0)));  // ■
+    const QImage image = form.Picture1->grab().toImage();
+    const int row = form.Picture1->fontMetrics().height();
+    auto dark = [&](int top) {
+      int count = 0;
+      for (int y = top; y < top + row && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100;
+      }
+      return count;
+    };
+    const int inside = form.Picture1->contentsRect().top();
+    QVERIFY(dark(inside + row) > 20);            // the second row
+    QCOMPARE(dark(inside + 6 * row), 0);         // and no more than the text needs
+    QCOMPARE(form.Picture1->Lines().size(), 1);  // still one line
+  }
+
   void menuBarOpensTablesAndCharts() {
     Form1 form(dialogs, files);
     QCOMPARE(form.MenuBar->geometry().top(), 0);
-    QCOMPARE(form.FileMenu->title(), QStringLiteral("ファイル"));
-    QCOMPARE(form.FileMenu->actions().at(0)->text(), QStringLiteral("表を開く…"));
-    QCOMPARE(form.ViewMenu->title(), QStringLiteral("表示"));
-    QCOMPARE(form.ViewMenu->actions().at(0)->text(), QStringLiteral("グラフ"));
-    QCOMPARE(form.HelpMenu->title(), QStringLiteral("ヘルプ"));
-    QCOMPARE(form.HelpMenu->actions().at(0)->text(), QStringLiteral("バージョン情報"));
+    QCOMPARE(form.FileMenu->title(), QStringLiteral("ファイル(&F)"));
+    QCOMPARE(form.FileMenu->actions().at(0)->text(), QStringLiteral("表を開く(&O)…"));
+    QCOMPARE(form.FileMenu->actions().at(1)->text(), QStringLiteral("票の抽出(&E)…"));
+    QCOMPARE(form.ViewMenu->title(), QStringLiteral("表示(&V)"));
+    QCOMPARE(form.ViewMenu->actions().at(0)->text(), QStringLiteral("グラフ(&G)"));
+    QCOMPARE(form.HelpMenu->title(), QStringLiteral("ヘルプ(&H)"));
+    QCOMPARE(form.HelpMenu->actions().at(0)->text(), QStringLiteral("バージョン情報(&A)"));
   }
 
   void aboutShowsTheVersion() {
@@ -376,10 +412,8 @@ class Form1Test : public QObject {
     QVERIFY(form.Chart->View->Layout().series.size() == 4);
 
     // Saved beside the run's table by default; the filter picks the format.
-    dialogs.saveAnswers = {SaveChoice{sample.dir.filePath(QStringLiteral("chart")),
-                                      QStringLiteral("PNG 画像 (*.png)")},
-                           SaveChoice{sample.dir.filePath(QStringLiteral("chart.svg")),
-                                      QStringLiteral("SVG 画像 (*.svg)")}};
+    dialogs.saveAnswers = {FakeDialogs::Saved(sample.dir.filePath(QStringLiteral("chart")), 0),
+                           FakeDialogs::Saved(sample.dir.filePath(QStringLiteral("chart.svg")), 1)};
     QTest::mouseClick(form.Chart->SaveButton, Qt::LeftButton);
     QCOMPARE(dialogs.saves.at(0).startFile, sample.dir.filePath(QStringLiteral("goutput.png")));
     QImage png(sample.dir.filePath(QStringLiteral("chart.png")));
@@ -423,6 +457,54 @@ class Form1Test : public QObject {
     QCOMPARE(dialogs.picks.at(0).filters.at(0), QStringLiteral("テキスト ファイル (*.txt)"));
   }
 
+  // ファイル → 票の抽出… opens the dialog over the Input file box's file; its boxes reach the
+  // extraction, its summary shows, and once closed the generated file is in the Input file box.
+  void extractionFromTheMenuFillsTheInputBox() {
+    Form1 form(dialogs, files);
+    form.TextInput->setText(QStringLiteral("/poll/graphbase.txt"));
+    std::vector<extract::ExtractOptions> given;
+    form.Extraction = [&](const extract::ExtractOptions& options, WindowServices& window,
+                          TextFiles&) {
+      given.push_back(options);
+      window.PrintLine(u"ログを読みました");
+      extract::ExtractSummary summary;
+      summary.outcome = RunOutcome::kFinished;
+      return summary;
+    };
+    QStringList fields;
+    QString summary;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<ExtractDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("票の抽出"));
+      for (std::size_t f = 0; f < kExtractFieldCount; ++f)
+        fields.append(dialog->Field(ExtractField(f))->text());
+      dialog->Field(ExtractField::kPerPost)->setText(QStringLiteral("10"));
+      QTest::mouseClick(dialog->RunButton, Qt::LeftButton);
+      summary = dialog->Summary->toPlainText();
+      QTest::mouseClick(dialog->CloseButton, Qt::LeftButton);
+    });
+    Trigger(form, "ActionExtract");
+    QCOMPARE(fields, (QStringList{QStringLiteral("/poll/graphbase.txt"),
+                                  QStringLiteral("/poll/graphbase_抽出.txt"), QString(),
+                                  QStringLiteral("0:00:00"), QStringLiteral("23:00:59"),
+                                  QStringLiteral("1"), QStringLiteral("<<,>>")}));
+    QCOMPARE(given.size(), std::size_t{1});
+    QCOMPARE(given[0].perPost, 10);
+    QVERIFY(summary.startsWith(QStringLiteral("ログを読みました\n")));
+    QCOMPARE(form.TextInput->text(), QStringLiteral("/poll/graphbase_抽出.txt"));
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  // Qt's own buttons speak Japanese once its translation is loaded.
+  void standardButtonsAreJapanese() {
+    QVERIFY(LoadQtJapanese(*qApp));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kelvora"), QStringLiteral("q"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+  }
+
   void realMessageBoxesAreTitledAndAnswered() {
     QtDialogs real;
     struct Seen {
@@ -445,19 +527,19 @@ class Form1Test : public QObject {
     };
 
     answer(QMessageBox::Ok);
-    real.Message(nullptr, QStringLiteral("Input file が存在しません"));
+    real.Message(nullptr, u"Input file が存在しません");
     QCOMPARE(seen.title, QStringLiteral("Kelvora"));
     QCOMPARE(seen.text, QStringLiteral("Input file が存在しません"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     answer(QMessageBox::Ok);
-    QVERIFY(real.Question(nullptr, QStringLiteral("q")));
+    QVERIFY(real.Question(nullptr, u"q"));
     QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     answer(QMessageBox::Cancel);
-    QVERIFY(!real.Question(nullptr, QStringLiteral("q")));
+    QVERIFY(!real.Question(nullptr, u"q"));
     answer(QMessageBox::NoButton);
-    QVERIFY(!real.Question(nullptr, QStringLiteral("q")));  // closing the box is Cancel
+    QVERIFY(!real.Question(nullptr, u"q"));  // closing the box is Cancel
   }
 };
 

@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "chart/chart_files.h"
 #include "kelvora_version.h"
 #include "support/chart_tables.h"
@@ -78,17 +80,18 @@ TEST_F(Win32Chart, MenuBarHasItsMenusOutsideTheClientArea) {
     std::wstring menu;
     std::vector<std::wstring> commands;
   };
-  const Case cases[] = {{L"ファイル", {L"表を開く…"}},
-                        {L"表示", {L"グラフ", L"検票"}},
-                        {L"ヘルプ", {L"バージョン情報"}}};
+  // With the mnemonics the Qt window has too.
+  const Case cases[] = {{L"ファイル(&F)", {L"表を開く(&O)…", L"票の抽出(&E)…"}},
+                        {L"表示(&V)", {L"グラフ(&G)", L"検票(&K)"}},
+                        {L"ヘルプ(&H)", {L"バージョン情報(&A)"}}};
   ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(std::size(cases)));
   for (int m = 0; m < GetMenuItemCount(bar); ++m) {
     SCOPED_TRACE(m);
-    EXPECT_EQ(Caption(bar, m), cases[m].menu);
+    EXPECT_EQ(RawCaption(bar, m), cases[m].menu);
     HMENU popup = GetSubMenu(bar, m);
     ASSERT_NE(popup, nullptr);
     std::vector<std::wstring> commands;
-    for (int c = 0; c < GetMenuItemCount(popup); ++c) commands.push_back(Caption(popup, c));
+    for (int c = 0; c < GetMenuItemCount(popup); ++c) commands.push_back(RawCaption(popup, c));
     EXPECT_EQ(commands, cases[m].commands);
   }
   // The menu takes its own room above the client area, which keeps 4665 x 4575 twips.
@@ -150,9 +153,10 @@ TEST_F(Win32Chart, ChartAfterARunShowsTheRunAndSavesPngAndSvg) {
   EXPECT_EQ(Text(form.Chart->Handle()), L"グラフ - " + Wide(kSampleTitle));
   EXPECT_EQ(Text(form.Chart->TopCount), L"4");
   EXPECT_EQ(form.Chart->View().Layout().series.size(), 4u);
-  for (auto [button, caption] : {std::pair{form.Chart->SaveButton, L"画像を保存…"},
-                                 std::pair{form.Chart->CopyButton, L"コピー"},
-                                 std::pair{form.Chart->CopyRankingButton, L"順位をコピー"}}) {
+  // With the Alt keys the Qt window has too.
+  for (auto [button, caption] : {std::pair{form.Chart->SaveButton, L"画像を保存(&S)…"},
+                                 std::pair{form.Chart->CopyButton, L"コピー(&C)"},
+                                 std::pair{form.Chart->CopyRankingButton, L"順位をコピー(&R)"}}) {
     EXPECT_EQ(Text(button), caption);
   }
 
@@ -204,6 +208,20 @@ TEST_F(Win32Chart, SavingIsCancelledOrFailsWithAMessage) {
   EXPECT_EQ(dialogs.messages[0].substr(0, said.size()), said);
   EXPECT_GT(dialogs.messages[0].size(), said.size());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
+}
+
+// The exception barrier: a failure inside a handler is a message, and the window goes on.
+TEST_F(Win32Chart, ThrowingHandlerShowsAMessage) {
+  struct ThrowingFiles : ChartFiles {
+    FileResult Replace(std::u16string_view, std::string_view) override { throw std::bad_alloc(); }
+  } throwing;
+  ChartWindow chart(nullptr, dialogs, throwing);
+  chart.SetTable(testing::SampleTable(), u"");
+  dialogs.saves = {SaveChoice{U16(dir.path() / "chart.svg"), 1}};
+  Click(chart.SaveButton);
+  EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{u"メモリが足りないため実行できません"});
+  SetWindowTextW(chart.TopCount, L"2");  // still working
+  EXPECT_EQ(chart.View().Layout().series.size(), 2u);
 }
 
 TEST_F(Win32Chart, RealSaveDialogOffersBothTypesAndCancelSavesNothing) {
@@ -283,19 +301,7 @@ TEST_F(Win32Chart, CopiesTheRankingAndThePictureToTheClipboard) {
 
 TEST_F(Win32Chart, TopCountChoosesTheCharactersWithinTheTable) {
   ChartWindow chart(nullptr, dialogs, chartFiles);
-  chart.SetTable(testing::Finals({{"A", 1},
-                                  {"B", 50},
-                                  {"C", 30},
-                                  {"D", 30},
-                                  {"E", 2},
-                                  {"F", 3},
-                                  {"G", 4},
-                                  {"H", 5},
-                                  {"I", 6},
-                                  {"J", 7},
-                                  {"K", 8},
-                                  {"L", 0}}),
-                 u"");
+  chart.SetTable(testing::Twelve(), u"");
   EXPECT_EQ(Text(chart.TopCount), L"10");
   int low = 0, high = 0;
   SendMessageW(chart.TopArrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
@@ -347,19 +353,7 @@ std::vector<std::size_t> ShownCharacters(ChartWindow& chart) {
 
 TEST_F(Win32Chart, TicksChooseTheCharactersAndTheCountFollowsATop) {
   ChartWindow chart(nullptr, dialogs, chartFiles);
-  chart.SetTable(testing::Finals({{"A", 1},
-                                  {"B", 50},
-                                  {"C", 30},
-                                  {"D", 30},
-                                  {"E", 2},
-                                  {"F", 3},
-                                  {"G", 4},
-                                  {"H", 5},
-                                  {"I", 6},
-                                  {"J", 7},
-                                  {"K", 8},
-                                  {"L", 0}}),
-                 u"");
+  chart.SetTable(testing::Twelve(), u"");
   const std::vector<std::wstring> rows = Rows(chart);
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[0], L"1位 B (50票)");
@@ -414,8 +408,12 @@ TEST_F(Win32Chart, ChartFollowsTheWindowsSize) {
   chart.Show();
   EXPECT_TRUE(GetWindowLongW(chart.Handle(), GWL_STYLE) & WS_THICKFRAME);
   RECT view;
+  // The font is chosen once, not again on every step of a resize.
+  const LRESULT font = SendMessageW(chart.SaveButton, WM_GETFONT, 0, 0);
+  ASSERT_NE(font, 0);
   for (SIZE size : {SIZE{1300, 900}, SIZE{800, 560}}) {
     SetWindowPos(chart.Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(SendMessageW(chart.SaveButton, WM_GETFONT, 0, 0), font);
     GetClientRect(chart.View().Handle(), &view);
     RECT client;
     GetClientRect(chart.Handle(), &client);

@@ -114,6 +114,19 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
                                                        L"キー", L"番号", L"3番目の欄", L"説明"}));
   EXPECT_EQ(Text(check.CountLabel), L"110 / 110 件");
   EXPECT_EQ(Text(check.KindFilter), L"すべて (110)");
+  // 説明 shows right after 種類, in sight without scrolling.
+  int order[8] = {};
+  ASSERT_TRUE(ListView_GetColumnOrderArray(check.FindingList, 8, order));
+  EXPECT_EQ(order[1], 7);
+  RECT reason;
+  ASSERT_TRUE(ListView_GetSubItemRect(check.FindingList, 0, 7, LVIR_BOUNDS, &reason));
+  RECT list;
+  GetClientRect(check.FindingList, &list);
+  EXPECT_LT(reason.left, list.right / 2);
+  // The font is chosen once, not again on every step of a resize.
+  const LRESULT font = SendMessageW(check.FindingList, WM_GETFONT, 0, 0);
+  SetWindowPos(check.Handle(), nullptr, 0, 0, 700, 400, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(SendMessageW(check.FindingList, WM_GETFONT, 0, 0), font);
 
   // Saved as listed, it is the report kelvora-cli writes.
   const std::filesystem::path saved = dir.path() / "report.tsv";

@@ -265,6 +265,30 @@ TEST_F(Win32Form, RealMessageBoxesAreTitledWithoutIconAndClosingIsCancel) {
   }
 }
 
+// A title longer than the box wraps: its end shows on the next row, not cut at the edge.
+TEST_F(Win32Form, StatusBoxWrapsALongLine) {
+  Form1 form(dialogs, files, exit);
+  form.Show(SW_SHOWNOACTIVATE);
+  form.Picture1().Print(std::wstring(80, L'■'));
+  RedrawWindow(form.Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const Capture shot(form.Handle());
+  const RECT box = ClientPlace(form.Picture1().Handle());
+  HDC dc = GetDC(form.Picture1().Handle());
+  HGDIOBJ old = SelectObject(dc, form.Font());
+  TEXTMETRICW metrics;
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(form.Picture1().Handle(), dc);
+  const int row = metrics.tmHeight + metrics.tmExternalLeading;
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  const int second = box.top + 2 + row;
+  EXPECT_GT(shot.Count(box.left + 4, second + 2, box.right - 4, second + row - 2, text), 20);
+  EXPECT_EQ(shot.Count(box.left + 4, box.top + 2 + 6 * row, box.right - 4, box.bottom - 4, text),
+            0);
+  EXPECT_EQ(form.Picture1().Lines().size(), 1u);
+}
+
 TEST_F(Win32Form, StatusBoxKeepsItsLinesOnRepaintAndClipsAtItsBottom) {
   Form1 form(dialogs, files, exit);
   form.Show(SW_SHOWNOACTIVATE);

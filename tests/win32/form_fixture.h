@@ -101,10 +101,21 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A menu's caption, by its position in `menu`.
-inline std::wstring Caption(HMENU menu, int position) {
+// A menu's caption as written, mnemonic included ("表示(&V)"), by its position in `menu`.
+inline std::wstring RawCaption(HMENU menu, int position) {
   wchar_t text[128] = {};
   GetMenuStringW(menu, static_cast<UINT>(position), text, 128, MF_BYPOSITION);
+  return text;
+}
+
+// The same as the user reads it, without its mnemonic: "表示".
+inline std::wstring Caption(HMENU menu, int position) {
+  std::wstring text = RawCaption(menu, position);
+  const std::size_t mnemonic = text.find(L"(&");
+  if (mnemonic != std::wstring::npos && mnemonic + 3 < text.size() + 1 &&
+      text.compare(mnemonic + 3, 1, L")") == 0) {
+    text.erase(mnemonic, 4);
+  }
   return text;
 }
 

@@ -1,6 +1,7 @@
 // Takes pictures of the Win32 window for the README and for review: the file dialog, the
 // message for a missing input, the question before replacing the table, the window after a
-// run, its chart and check windows (表示 → グラフ, 検票) and its version box. Run it in a copy
+// run, its chart and check windows (表示 → グラフ, 検票), its extraction dialog (ファイル →
+// 票の抽出…) and its version box. Run it in a copy
 // of the bundled sample; it writes BMP files into the folder it is given.
 //   screenshots.exe OUTPUT-FOLDER
 
@@ -54,17 +55,19 @@ void Save(HWND window, const wchar_t* name) {
   out.write(bits.data(), static_cast<std::streamsize>(bits.size()));
 }
 
-// Pictures the next dialog of this thread once it has drawn, then presses `answer` on it.
+// Pictures the next dialog of this thread (a system one, or the window class given) once it has
+// drawn, then presses `answer` on it.
 struct Pending {
   const wchar_t* name = nullptr;
   int answer = IDCANCEL;
   int ticks = 0;
+  const wchar_t* type = L"#32770";
 } gPending;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  wchar_t type[16] = {};
-  GetClassNameW(window, type, 16);
-  if (std::wstring(type) == L"#32770" && IsWindowVisible(window)) {
+  wchar_t type[32] = {};
+  GetClassNameW(window, type, 32);
+  if (std::wstring(type) == gPending.type && IsWindowVisible(window)) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
   }
@@ -81,8 +84,8 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(gPending.answer, BN_CLICKED), 0);
 }
 
-void Expect(const wchar_t* name, int answer) {
-  gPending = {name, answer, 0};
+void Expect(const wchar_t* name, int answer, const wchar_t* type = L"#32770") {
+  gPending = {name, answer, 0, type};
 }
 
 void Pump() {
@@ -98,7 +101,7 @@ void Choose(HWND window, const wchar_t* command) {
     for (int c = 0; c < GetMenuItemCount(popup); ++c) {
       wchar_t caption[64] = {};
       GetMenuStringW(popup, static_cast<UINT>(c), caption, 64, MF_BYPOSITION);
-      if (std::wstring(caption) == command)
+      if (std::wstring(caption).starts_with(command))
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, c), 0), 0);
     }
   }
@@ -138,6 +141,10 @@ int wmain(int argc, wchar_t** argv) {
   Choose(form.Handle(), L"検票");
   Pump();
   Save(form.Check->Handle(), L"check-window.bmp");
+  ShowWindow(form.Check->Handle(), SW_HIDE);
+  ShowWindow(form.Chart->Handle(), SW_HIDE);
+  Expect(L"extract-dialog.bmp", IDCANCEL, L"KelvoraExtract");  // 閉じる
+  Choose(form.Handle(), L"票の抽出");
   Expect(L"version.bmp", IDOK);
   Choose(form.Handle(), L"バージョン情報");
   return 0;

@@ -1,4 +1,4 @@
-#include "chara/decimal_text.h"
+#include "platform/decimal_text.h"
 
 namespace kelvora {
 

@@ -1,4 +1,4 @@
-#include "platform/memory_text_files.h"
+#include "support/memory_text_files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,6 +99,10 @@ FileResult MemoryTextFiles::FileExists(std::u16string_view path) {
 
 bool MemoryTextFiles::SameFile(std::u16string_view a, std::u16string_view b) {
   return FileExists(a) && Key(a) == Key(b);
+}
+
+bool MemoryTextFiles::SameTarget(std::u16string_view a, std::u16string_view b) {
+  return Key(a) == Key(b);
 }
 
 std::unique_ptr<TextReader> MemoryTextFiles::OpenTextFile(std::u16string_view path,
