@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Kelvora's scripts need, by purpose:
 #   bash scripts/install-deps.sh [build] [windows] [packages] [fuzz] [screenshots]
-#     [screenshots-windows] [icons] [guide]
+#     [screenshots-windows] [icons] [guide] [bench]
 # (build when none is named). Only what is missing is installed, so with everything in place apt
 # is not run at all. The package lists are updated at most once per run: a caller that runs
 # others exports KELVORA_APT_STAMP, a file that says the lists were updated. apt waits for
@@ -23,6 +23,7 @@ declare -A group=(
   [screenshots-windows]="imagemagick"
   [icons]="librsvg2-bin imagemagick"
   [guide]="python3 python3-markdown"
+  [bench]="time"
 )
 [ $# -gt 0 ] || set -- build
 wanted=()
