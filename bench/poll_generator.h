@@ -9,6 +9,25 @@
 
 namespace kelvora::bench {
 
+// What else a poll can look like, for the benchmarks of each shape.
+struct PollShape {
+  long logs = 0;
+  long lines = 0;
+  long characters = 0;
+  long votes = 0;
+  enum class Keys {
+    kHourApart,    // 1073000000, 1073003600, ...: creation times an hour apart
+    kConsecutive,  // 1070000000, 1070000001, ...
+    kRandomLength  // 1 to 20 characters, about one key in ten with kana or kanji
+  } keys = Keys::kHourApart;
+  bool votesInKeyOrder = false;  // else each vote's log is drawn at random
+  long votesPerLine = 20;
+  bool centiseconds = false;  // clocks as "09:21:35.07", as boards write them today
+};
+
+void WritePoll(const std::filesystem::path& dir, const PollShape& shape);
+
+// The first shape with the given sizes.
 void WritePoll(const std::filesystem::path& dir, long logs, long lines, long characters,
                long votes);
 

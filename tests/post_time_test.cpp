@@ -89,7 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"SemicolonInPlaceOfColon", u"a<>b<>d 12;34:56<>", 46560},
         TimeCase{"KatakanaInPlaceOfDigit", u"a<>b<>d 1ｲ:34:56<>", 5696},
         TimeCase{"ClockFollowedByTab", u"a<>b<>d 12:34:56\tID:x<>", 45296},
-        TimeCase{"LargestTwoDigitParts", u"a<>b<>d 99:99:99 ID:x<>", 362439}),
+        TimeCase{"LargestTwoDigitParts", u"a<>b<>d 99:99:99 ID:x<>", 362439},
+        // Today's clocks with hundredths, rounded to the nearest second, a half to the even one.
+        TimeCase{"Hundredths", u"名無し<>sage<>2024/03/01(金) 09:21:35.07 ID:Qtjo904gM<>本文<>",
+                 33695},
+        TimeCase{"HundredthsJustBelowHalf", u"a<>b<>d 12:34:56.49 ID:x<>", 45296},
+        TimeCase{"HundredthsHalfOnEvenSecond", u"a<>b<>d 12:34:56.50 ID:x<>", 45296},
+        TimeCase{"HundredthsHalfOnOddSecond", u"a<>b<>d 12:34:57.50 ID:x<>", 45298},
+        TimeCase{"HundredthsJustAboveHalf", u"a<>b<>d 12:34:56.51<>", 45297},
+        TimeCase{"HundredthsIntoTheNextDay", u"a<>b<>d 23:59:59.99<>", 86400},
+        TimeCase{"HundredthsAtEndOfLine", u"a<>b<>d 12:34:56.99", 45297},
+        TimeCase{"TenthsOnly", u"a<>b<>d 12:34:56.9 ID:x<>", 45297},
+        TimeCase{"ThousandthsAfterHundredths", u"a<>b<>d 12:34:56.499 ID:x<>", 45296},
+        TimeCase{"HundredthsFollowedByText", u"a<>b<>d 12:34:56.99x<>", 45297},
+        TimeCase{"DotWithoutDigits", u"a<>b<>d 12:34:56. ID:x<>", 45296},
+        TimeCase{"LetterAfterDot", u"a<>b<>d 12:34:56.x9 ID:x<>", 45296},
+        TimeCase{"HundredthsDeleted", u"a<>b<>削除 12:34:56.99<>", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ValueCase {

@@ -44,6 +44,25 @@ TEST(ScanEquivalence, EveryGeneratedLineHasTheSameTime) {
   EXPECT_EQ(lines, 10000u);
 }
 
+TEST(ScanEquivalence, EveryGeneratedLineWithHundredthsHasTheSameTime) {
+  TempDir dir;
+  bench::PollShape shape;
+  shape.logs = 5;
+  shape.lines = 2000;
+  shape.characters = 1;
+  shape.votes = 1;
+  shape.centiseconds = true;
+  bench::WritePoll(dir.path(), shape);
+  std::size_t hundredths = 0;
+  for (const auto& log : std::filesystem::directory_iterator(dir.path() / "logs")) {
+    for (const std::string& line : Lines(log.path())) {
+      ASSERT_EQ(PostTimeOfBytes(line), PostTime(DecodeCp932(line))) << line;
+      hundredths += line.find(" ID:") != std::string::npos && line[line.find(" ID:") - 3] == '.';
+    }
+  }
+  EXPECT_GT(hundredths, 9000u);
+}
+
 TEST(ScanEquivalence, HostileLinesHaveTheSameTime) {
   // Every way the bytes path could lose its place: stray lead bytes before the ASCII it looks
   // for, "削除" split or hidden behind a lead byte, trail bytes that look like the lead of "削".

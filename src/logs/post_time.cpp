@@ -248,11 +248,19 @@ struct Window64 {
   }
 };
 
-// The clock "12:34:56" in the eight bytes at `clock`, followed by a space or by the end of the
-// field (`room` bytes are left in it, and in the window): the most common clock of all, checked
-// and read as one word.
+// The clock "12:34:56", or "12:34:56.07" as boards write it today, at `clock`, followed by a
+// space or by the end of the field (`room` bytes are left in it, and in the window): the most
+// common clocks of all, checked and read as one word and the hundredths.
 bool UsualClock(const char* clock, int room, std::int32_t& time) {
-  if (room < 8 || (room > 8 && clock[8] != ' ')) return false;
+  if (room < 8) return false;
+  int hundredths = 0;
+  if (room > 8 && clock[8] != ' ') {
+    if (clock[8] != '.' || room < 11 || (room > 11 && clock[11] != ' ')) return false;
+    const unsigned tens = static_cast<unsigned char>(clock[9]) - unsigned{'0'};
+    const unsigned units = static_cast<unsigned char>(clock[10]) - unsigned{'0'};
+    if (tens > 9 || units > 9) return false;
+    hundredths = static_cast<int>(tens * 10 + units);
+  }
   std::uint64_t word = 0;
   std::memcpy(&word, clock, 8);
   // Bytes 0-1, 3-4 and 6-7 digits, bytes 2 and 5 ":". A digit's high half is 3, and adding 6
@@ -267,6 +275,10 @@ bool UsualClock(const char* clock, int room, std::int32_t& time) {
   const std::uint64_t pairs = digits * 10 + (digits >> 8);
   time = static_cast<std::int32_t>((pairs & 0xFF) * 3600 + (pairs >> 24 & 0xFF) * 60 +
                                    (pairs >> 48 & 0xFF));
+  // To the nearest second, a half to the even one, as the general reading rounds the sum;
+  // without a branch, as hundredths are as often above a half as below.
+  time += static_cast<std::int32_t>(hundredths > 50) |
+          (static_cast<std::int32_t>(hundredths == 50) & (time & 1));
   return true;
 }
 #endif

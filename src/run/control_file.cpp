@@ -9,18 +9,28 @@
 #endif
 
 #include "platform/cp932.h"
+#include "run/control_batches.h"
 #include "run/control_lines.h"
 #include "run/messages.h"
 
 namespace kelvora {
 namespace {
 
+// The steps of a vote, a million times a poll, are kept inline: called, they cost a quarter more
+// of the control file's instructions (GCC at -O2 keeps a function used in two places apart).
+#if defined(__GNUC__)
+#define KELVORA_INLINE [[gnu::always_inline]] inline
+#else
+#define KELVORA_INLINE inline
+#endif
+
 constexpr std::size_t kMaxCount = 32767;  // keys, characters and votes are signed 16-bit counts
 constexpr std::int64_t kHeaderLines = 3;
 
 // `hyphen` is where the first "-" of the vote is, or npos.
 template <class Char>
-VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen, const KeyIndex& keys) {
+KELVORA_INLINE VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen,
+                                  const KeyIndex& keys) {
   if (vote.empty()) return {VoteKind::kEmpty};
   if (hyphen == vote.npos) return {VoteKind::kNoHyphen};
   const std::int32_t log = keys.Find(vote.substr(0, hyphen));
@@ -46,7 +56,7 @@ const Char* NextSeparator(const Char* from, const Char* to, const Char*& hyphen)
 
 #if defined(KELVORA_SSE2)
 // The same on bytes, sixteen at a time: a poll's control file is a million votes.
-const char* NextSeparator(const char* from, const char* to, const char*& hyphen) {
+KELVORA_INLINE const char* NextSeparator(const char* from, const char* to, const char*& hyphen) {
   hyphen = nullptr;
   const __m128i commas = _mm_set1_epi8(',');
   const __m128i spaces = _mm_set1_epi8(' ');
@@ -88,11 +98,51 @@ void ForEachVoteAndHyphen(std::basic_string_view<Char> line, Visit vote) {
   }
 }
 
-std::u16string TextOf(std::u16string_view text) {
-  return std::u16string(text);
+// The marker's characters have one encoding each, so a line whose bytes lack it is no
+// character line; ", " is ASCII, found in the bytes exactly where it is in the text.
+bool MayBeCharacterLine(std::string_view bytes) {
+  static const std::string marker = EncodeCp932(u"キャラクター");
+  return bytes.find(marker) != std::string_view::npos;
 }
-std::u16string TextOf(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());  // ASCII: each byte is its own character
+
+// A vote cut from a line's bytes, ASCII or not: ",", " " and "-" are below 0x40, never the
+// second byte of a character, so they lie where they lie in the text, and a vote's bytes decode
+// to the vote's text. Only a vote that is not ASCII is decoded, to be looked up as text.
+VoteClass ClassifyDecoded(std::string_view vote, const KeyIndex& keys) {
+  const std::u16string text = DecodeCp932(vote);
+  return Classify(std::u16string_view(text), text.find(u'-'), keys);
+}
+KELVORA_INLINE VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
+                                       const KeyIndex& keys) {
+  if (asciiLine || IsAsciiOnly(vote)) return Classify(vote, hyphen, keys);
+  return ClassifyDecoded(vote, keys);  // apart, so that the usual way is inlined
+}
+
+// The votes of one vote line into `timed` when each has a listed key or none; false for a line
+// with any other vote (empty, bad), which the reader interprets in order, as it ends a list.
+bool CutCleanVotes(std::string_view line, bool ascii, const KeyIndex& keys,
+                   std::vector<CompactVote>& timed, std::uint32_t& count) {
+  const std::size_t start = timed.size();
+  bool clean = true;
+  count = 0;
+  ForEachVoteAndHyphen(line, [&](std::string_view vote, std::size_t hyphen) {
+    if (!clean) return;
+    ++count;
+    const VoteClass kind = ClassifyBytes(vote, hyphen, ascii, keys);
+    if (kind.kind == VoteKind::kListed) {
+      timed.push_back(
+          {static_cast<std::uint16_t>(kind.log), static_cast<std::uint16_t>(kind.post)});
+    } else if (kind.kind != VoteKind::kUnlisted) {
+      clean = false;
+    }
+  });
+  if (!clean) timed.resize(start);
+  return clean;
+}
+
+// A vote's text from its bytes: for ASCII, each byte is its own character.
+std::u16string TextOf(std::string_view vote, bool ascii) {
+  return ascii ? std::u16string(vote.begin(), vote.end()) : DecodeCp932(vote);
 }
 
 // Reads the control file's lines one by one, knowing their numbers.
@@ -127,11 +177,8 @@ class CharacterLines {
 
   // Takes one line from the 4th on: a character line, a vote line, or one that is ignored.
   std::optional<std::u16string> Interpret(std::string_view bytes, std::int64_t line) {
-    // The marker's characters have one encoding each, so a line whose bytes lack it is no
-    // character line; ", " is ASCII, found in the bytes exactly where it is in the text.
-    static const std::string marker = EncodeCp932(u"キャラクター");
     const bool ascii = IsAsciiOnly(bytes);
-    if (!ascii && bytes.find(marker) != std::string_view::npos) {
+    if (!ascii && MayBeCharacterLine(bytes)) {
       const std::u16string text = DecodeCp932(bytes);
       if (IsCharacterLine(text)) return StartCharacter(text, line);
     }
@@ -140,12 +187,32 @@ class CharacterLines {
       return messages::VoteBeforeCharacter(path_, line, DecodeCp932(bytes));
     }
     CharacterVotes& chara = characters_.back();
-    if (ascii) {
-      CutVotes(bytes, chara, line);  // most vote lines: cut straight from the bytes
-    } else {
-      CutVotes(std::u16string_view(DecodeCp932(bytes)), chara, line);
-    }
+    CutVotes(bytes, ascii, chara, line);
     if (chara.count > kMaxCount) return messages::TooManyVotes(path_, line, chara.name);
+    return std::nullopt;
+  }
+
+  // Takes a classified batch's lines in order: a line of votes that each have a listed key or
+  // none, and that keep its character within the limit, by its classified votes; any other
+  // line by Interpret, which makes the same of the first kind.
+  std::optional<std::u16string> Join(const LineBatch& batch) {
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+      const std::uint32_t votes = batch.votes[k];
+      if (votes == LineBatch::kNoVotes) continue;
+      if (votes != LineBatch::kReadInOrder && !characters_.empty() &&
+          characters_.back().count + votes <= kMaxCount) {
+        CharacterVotes& chara = characters_.back();
+        if (!chara.listEnded) {
+          const auto begin = batch.timed.begin();
+          chara.timed.insert(chara.timed.end(), begin + (k == 0 ? 0 : batch.timedEnds[k - 1]),
+                             begin + batch.timedEnds[k]);
+        }
+        chara.count += votes;
+        continue;
+      }
+      const std::int64_t line = batch.firstLine + static_cast<std::int64_t>(k);
+      if (std::optional<std::u16string> stop = Interpret(batch.Line(k), line)) return stop;
+    }
     return std::nullopt;
   }
 
@@ -165,21 +232,21 @@ class CharacterLines {
     return std::nullopt;
   }
 
-  template <class Char>
-  void CutVotes(std::basic_string_view<Char> text, CharacterVotes& chara, std::int64_t line) {
-    ForEachVoteAndHyphen(text, [&](std::basic_string_view<Char> vote, std::size_t hyphen) {
+  void CutVotes(std::string_view bytes, bool ascii, CharacterVotes& chara, std::int64_t line) {
+    ForEachVoteAndHyphen(bytes, [&](std::string_view vote, std::size_t hyphen) {
       // Past the limit the run stops at the end of this line: the votes are only counted.
       if (++chara.count > kMaxCount) return;
       if (keepVotes_) {
-        chara.texts.push_back(TextOf(vote));
+        chara.texts.push_back(TextOf(vote, ascii));
         chara.textLines.push_back(line);
       }
-      if (!chara.listEnded) Take(Classify(vote, hyphen, keys_), vote, chara, line);
+      if (!chara.listEnded) {
+        Take(ClassifyBytes(vote, hyphen, ascii, keys_), vote, ascii, chara, line);
+      }
     });
   }
 
-  template <class Char>
-  void Take(const VoteClass& vote, std::basic_string_view<Char> text, CharacterVotes& chara,
+  void Take(const VoteClass& vote, std::string_view text, bool ascii, CharacterVotes& chara,
             std::int64_t line) {
     switch (vote.kind) {
       case VoteKind::kListed:
@@ -193,11 +260,11 @@ class CharacterLines {
         return;
       case VoteKind::kNoHyphen:
         chara.listEnded = true;
-        chara.fault = messages::VoteWithoutHyphen(path_, line, chara.name, TextOf(text));
+        chara.fault = messages::VoteWithoutHyphen(path_, line, chara.name, TextOf(text, ascii));
         return;
       case VoteKind::kBadIndex:
         chara.listEnded = true;
-        chara.fault = messages::BadPostIndex(path_, line, chara.name, TextOf(text));
+        chara.fault = messages::BadPostIndex(path_, line, chara.name, TextOf(text, ascii));
         return;
     }
   }
@@ -209,6 +276,24 @@ class CharacterLines {
 };
 
 }  // namespace
+
+void ClassifyBatch(LineBatch& batch, const KeyIndex& keys) {
+  batch.votes.resize(batch.size());
+  batch.timedEnds.resize(batch.size());
+  for (std::size_t k = 0; k < batch.size(); ++k) {
+    const std::string_view bytes = batch.Line(k);
+    const bool ascii = IsAsciiOnly(bytes);
+    std::uint32_t& votes = batch.votes[k];
+    if (!ascii && MayBeCharacterLine(bytes)) {
+      votes = LineBatch::kReadInOrder;
+    } else if (!IsVoteLine(bytes)) {
+      votes = LineBatch::kNoVotes;
+    } else if (!CutCleanVotes(bytes, ascii, keys, batch.timed, votes)) {
+      votes = LineBatch::kReadInOrder;
+    }
+    batch.timedEnds[k] = batch.timed.size();
+  }
+}
 
 VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys) {
   return Classify(vote, vote.find(u'-'), keys);
@@ -230,18 +315,69 @@ Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
   return header;
 }
 
+namespace {
+
+// The lines read on this thread and classified by the batches' helpers (or here).
+// `pending` is the line just read, which another follows.
+std::optional<std::u16string> ReadInBatches(ControlReader& reader, CharacterLines& characters,
+                                            ControlBatches& batches, std::string_view pending) {
+  const ControlBatches::Join join = [&](const LineBatch& batch) { return characters.Join(batch); };
+  LineBatch* batch = &batches.Open(reader.line());
+  batch->Add(pending);
+  for (;;) {
+    // Copied, as looking for the next line may move the reader's buffer; the last line, known
+    // to be the last once no other follows it, is never interpreted.
+    batch->Add(reader.Next());
+    if (reader.AtEnd()) {
+      batch->bytes.resize(batch->size() == 1 ? 0 : batch->ends[batch->size() - 2]);
+      batch->ends.pop_back();
+      return batches.Submit(true, join);
+    }
+    if (batch->bytes.size() >= ControlBatches::kBatchBytes) {
+      if (std::optional<std::u16string> stop = batches.Submit(false, join)) return stop;
+      batch = &batches.Open(reader.line() + 1);
+    }
+  }
+}
+
+// Lets the batches' helpers go however the reading ends.
+class FinishReading {
+ public:
+  explicit FinishReading(ControlBatches* batches) : batches_(batches) {}
+  ~FinishReading() {
+    if (batches_ != nullptr) batches_->FinishReading();
+  }
+  FinishReading(const FinishReading&) = delete;
+  FinishReading& operator=(const FinishReading&) = delete;
+
+ private:
+  ControlBatches* batches_;
+};
+
+}  // namespace
+
 Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16string_view path,
-                                                  const KeyIndex& keys, bool keepVotes) {
+                                                  const KeyIndex& keys, bool keepVotes,
+                                                  ControlBatches* batches) {
+  const FinishReading finish(batches);
   Phase<std::vector<CharacterVotes>> result;
   ControlReader reader(control, path, kHeaderLines);
   CharacterLines characters(keys, keepVotes, path);
   if ((result.stop = reader.RequireLine())) return result;
   // The line just read is interpreted only once another follows: the last one never is. It is
-  // copied, as looking for the next line may move the reader's buffer.
+  // copied, as looking for the next line may move the reader's buffer. With helpers, the file
+  // goes on in batches past its first bytes: a small one is read sooner alone than handed out.
+  const bool batched = batches != nullptr && !keepVotes;
   std::string line(reader.Next());
+  std::size_t read = line.size();
   while (!reader.AtEnd()) {
+    if (batched && read >= batches->bytesAlone()) {
+      result.stop = ReadInBatches(reader, characters, *batches, line);
+      break;
+    }
     if ((result.stop = characters.Interpret(line, reader.line()))) break;
     line.assign(reader.Next());
+    read += line.size();
   }
   if (!result.stop && !reader.ok()) result.stop = messages::CannotReadInput(path);
   result.value = characters.Take();

@@ -66,8 +66,13 @@ VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys);
 // Reads lines 1 to 3. `path` names the file in messages.
 Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path);
 
-// Reads from the 4th line to the end; the last line is never interpreted.
+class ControlBatches;
+
+// Reads from the 4th line to the end; the last line is never interpreted. With `batches`, the
+// vote lines are cut and classified by whichever threads help those batches (the votes' texts
+// are then not kept), with the same result.
 Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16string_view path,
-                                                  const KeyIndex& keys, bool keepVotes);
+                                                  const KeyIndex& keys, bool keepVotes,
+                                                  ControlBatches* batches = nullptr);
 
 }  // namespace kelvora

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "logs/cres.h"
+#include "run/control_batches.h"
 #include "run/control_file.h"
 #include "run/key_index.h"
 #include "run/messages.h"
@@ -110,18 +111,30 @@ class RunPhases {
     if (header.stop) return header.stop;
     const KeyIndex keys(header.value.keys);
 
-    // The logs need only the keys, so they are read beside the rest of the control file.
+    // The logs need only the keys, so they are read beside the rest of the control file, which
+    // one thread reads while every thread helps cut its votes between logs: the control file is
+    // the longest part of the work.
     Phase<std::vector<CharacterVotes>> characters;
     std::vector<LoadedLog> logs(header.value.keys.size());
     std::atomic<bool> controlStopped{false};
     const std::size_t threads = logs.size() < kLogsPerThread ? 1 : threads_;
-    ParallelFor(1 + logs.size(), threads, [&](std::size_t i) {
-      if (i == 0) {
-        characters = ReadCharacters(control, input_, keys, options_.keepVotes);
+    ControlBatches batches(keys);
+    ControlBatches* helped = threads > 1 ? &batches : nullptr;
+    std::atomic<std::size_t> nextLog{0};
+    ParallelFor(threads, threads, [&](std::size_t t) {
+      if (t == 0) {
+        characters = ReadCharacters(control, input_, keys, options_.keepVotes, helped);
         controlStopped = characters.stop.has_value();
-      } else if (!controlStopped) {
-        logs[i - 1] = LoadLog(header.value.folder, header.value.keys[i - 1], files_, scan_);
       }
+      for (;;) {
+        if (helped != nullptr && helped->HelpOnce()) continue;
+        const std::size_t i = nextLog++;
+        if (i >= logs.size()) break;
+        if (!controlStopped) {
+          logs[i] = LoadLog(header.value.folder, header.value.keys[i], files_, scan_);
+        }
+      }
+      if (helped != nullptr) helped->HelpUntilRead();
     });
     for (const LoadedLog& loaded : logs) {
       result_.logPaths.push_back(loaded.log.FileName);
