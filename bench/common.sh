@@ -58,3 +58,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 # The load average of the last minute, as uptime gives it.
 load() { awk '{print $1}' /proc/loadavg; }
+
+# The arguments of a plain run for a build: --yes, and --no-check where the build has it (a
+# build that checks every run would otherwise be measured with its check).
+run_args() {
+  if "$1" --help 2>/dev/null | grep -q -- --no-check; then echo "--yes --no-check"; else echo "--yes"; fi
+}
+cli_run="$cli $(run_args "$cli")"

@@ -16,7 +16,7 @@ before=${KELVORA_BEFORE:-}
 # Total instructions of one build in the current folder, on CPU $cpu.
 count() {
   local out=$work/callgrind.$BASHPID
-  taskset -c "$cpu" valgrind --tool=callgrind --callgrind-out-file="$out" "$1" --yes >/dev/null 2>&1 || true
+  taskset -c "$cpu" valgrind --tool=callgrind --callgrind-out-file="$out" $1 $(run_args "$1") >/dev/null 2>&1 || true
   awk '/^summary:/ {print $2}' "$out"
   rm -f "$out"
 }

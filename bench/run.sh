@@ -29,11 +29,11 @@ printf 'a<>b<>2004/01/01 05:00:00<>' > "$work/line/logs/1.dat"
 cp "$work/line/logs/1.dat" "$work/line/short.dat"
 truncate -s 1G "$work/line/logs/1.dat"
 cd "$work/line"
-run=$(median_ms "$cli" --yes)
-peak=$(peak_mib "$cli" --yes)
-"$cli" --yes >/dev/null && mv goutput.txt long.txt
+run=$(median_ms $cli_run)
+peak=$(peak_mib $cli_run)
+$cli_run >/dev/null && mv goutput.txt long.txt
 mv logs/1.dat long.dat && mv short.dat logs/1.dat
-"$cli" --yes >/dev/null
+$cli_run >/dev/null
 same=$(cmp -s goutput.txt long.txt && echo "same table" || echo "TABLES DIFFER")
 printf '| %-28s | %9s | %9s | %6s | %9s |\n' "1 GB log line" "run ms" "" "" "peak MiB"
 printf '| %-28s | %9s | %9s | %6s | %9s |\n' "$same" "$run" "" "" "$peak"
@@ -47,9 +47,9 @@ measure() {
   "$make_poll" "$work/$name" "$logs" "$lines" "$characters" "$votes"
   cd "$work/$name"
   local run cat peak
-  run=$(median_ms "$cli" --yes)
+  run=$(median_ms $cli_run)
   cat=$(median_ms sh -c 'cat graphbase.txt logs/*.dat > /dev/null')
-  peak=$(peak_mib "$cli" --yes)
+  peak=$(peak_mib $cli_run)
   printf '| %-28s | %9s | %9s | %6s | %9s |\n' "$name ($((characters * votes)) votes)" "$run" "$cat" "$(ratio "$run" "$cat")" "$peak"
   cd - >/dev/null
   rm -rf "$work/$name"

@@ -11,6 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 before=${KELVORA_BEFORE:-}
+before_run=${before:+$before $(run_args "$before")}
 
 source bench/shape_list.sh
 
@@ -27,9 +28,9 @@ fi
 
 # Whether two builds write the same table and print the same, in the current folder.
 same_output() {
-  "$before" --yes >"$work/out.before" 2>&1 || true
+  $before_run >"$work/out.before" 2>&1 || true
   cp goutput.txt "$work/table.before"
-  "$cli" --yes >"$work/out.after" 2>&1 || true
+  $cli_run >"$work/out.after" 2>&1 || true
   cmp -s goutput.txt "$work/table.before" && cmp -s "$work/out.before" "$work/out.after" &&
     echo yes || echo "NO"
 }
@@ -43,15 +44,15 @@ measure_rows() {
     [ "$set" != all ] && pin="taskset -c $set "
     l=$(load)
     if [ -n "$before" ]; then
-      mapfile -t ms < <(hyperfine_ms "$pin$reference" "$pin$before --yes" "$pin$cli --yes")
+      mapfile -t ms < <(hyperfine_ms "$pin$reference" "$pin$before_run" "$pin$cli_run")
       printf '| %s | %s | %s | %s (%s) | %s (%s) | %s | %s | %s | %s |\n' "$name" "$set" \
         "${ms[0]}" "${ms[1]}" "$(ratio "${ms[1]}" "${ms[0]}")" "${ms[2]}" \
-        "$(ratio "${ms[2]}" "${ms[0]}")" "$(peak_mib $pin "$before" --yes)" \
-        "$(peak_mib $pin "$cli" --yes)" "$l" "$same"
+        "$(ratio "${ms[2]}" "${ms[0]}")" "$(peak_mib $pin $before_run)" \
+        "$(peak_mib $pin $cli_run)" "$l" "$same"
     else
-      mapfile -t ms < <(hyperfine_ms "$pin$reference" "$pin$cli --yes")
+      mapfile -t ms < <(hyperfine_ms "$pin$reference" "$pin$cli_run")
       printf '| %s | %s | %s | %s (%s) | %s | %s |\n' "$name" "$set" "${ms[0]}" "${ms[1]}" \
-        "$(ratio "${ms[1]}" "${ms[0]}")" "$(peak_mib $pin "$cli" --yes)" "$l"
+        "$(ratio "${ms[1]}" "${ms[0]}")" "$(peak_mib $pin $cli_run)" "$l"
     fi
   done
 }

@@ -63,11 +63,13 @@ class ChartCliTest : public ::testing::Test {
 
 constexpr const char* kStatus = "\\poll\\logs\n第1回\n終了しました\n";
 constexpr const char* kRanking = "1位 3票 秋月\n2位 2票 春野\n2位 2票 冬木\n";
+// The poll counts the post 1-0 for all three: the check's line on stderr after every run.
+constexpr const char* kCheckLine = "確認が必要な票: 7 票 (表示 → 検票)\n";
 
 TEST_F(ChartCliTest, ChartsAndRanksTheFinishedRun) {
   CliRun run = Cli({"--yes", "--chart", "/poll/c.svg", "--ranking", "-"});
   EXPECT_EQ(run.status, kExitFinished);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, kCheckLine);
   EXPECT_EQ(run.out, std::string(kStatus) + kRanking);
   const std::optional<std::string> svg = files.Get(u"/poll/c.svg");
   ASSERT_TRUE(svg);
@@ -208,7 +210,8 @@ TEST_F(ChartCliTest, AChartThatCannotBeWrittenKeepsTheTable) {
   CliRun run = Cli({"--chart", "/poll/c.svg", "--ranking", "-"});
   EXPECT_EQ(run.status, kExitStopped);
   EXPECT_EQ(run.err,
-            "グラフを書き込めません\nファイル: /poll/c.svg\n理由: No space left on device\n");
+            std::string(kCheckLine) +
+                "グラフを書き込めません\nファイル: /poll/c.svg\n理由: No space left on device\n");
   EXPECT_EQ(run.out, std::string(kStatus) + kRanking);
   EXPECT_TRUE(files.FileExists(u"/poll/goutput.txt"));
 
@@ -216,13 +219,15 @@ TEST_F(ChartCliTest, AChartThatCannotBeWrittenKeepsTheTable) {
   run = Cli({"--yes", "--ranking", "/poll/r.txt"});
   EXPECT_EQ(run.status, kExitStopped);
   EXPECT_EQ(run.err,
-            "順位を書き込めません\nファイル: /poll/r.txt\n理由: No space left on device\n");
+            std::string(kCheckLine) +
+                "順位を書き込めません\nファイル: /poll/r.txt\n理由: No space left on device\n");
 
   // One that cannot even be started says why as well.
   files.FailCreate(u"/poll/r2.txt");
   run = Cli({"--yes", "--ranking", "/poll/r2.txt"});
   EXPECT_EQ(run.status, kExitStopped);
-  EXPECT_EQ(run.err, "順位を書き込めません\nファイル: /poll/r2.txt\n理由: Permission denied\n");
+  EXPECT_EQ(run.err, std::string(kCheckLine) +
+                         "順位を書き込めません\nファイル: /poll/r2.txt\n理由: Permission denied\n");
 }
 
 TEST_F(ChartCliTest, ABuildWithoutPngSaysSoBeforeRunning) {

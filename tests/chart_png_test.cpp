@@ -96,7 +96,7 @@ TEST(ChartPngCli, SampleRunWritesItsChartThroughTheModule) {
                               "' && '" KELVORA_CLI_PATH "' --yes --chart chart.png >/dev/null 2>'" +
                               dir / "err" + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << testing::ReadBytes(dir / "err");
-  EXPECT_EQ(testing::ReadBytes(dir / "err"), "");
+  EXPECT_EQ(testing::ReadBytes(dir / "err"), "確認が必要な票: 19 票 (表示 → 検票)\n");
   const QImage image = Decode(testing::ReadBytes(dir / "poll/chart.png"));
   ASSERT_EQ(image.size(), QSize(1200, 800));
   const ChartTable table = testing::SampleTable();

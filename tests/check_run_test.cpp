@@ -225,7 +225,7 @@ TEST_F(SampleCheckTest, VotesFileHasEveryVote) {
             0u);
   EXPECT_NE(votes.find("\r\n冬木ゆき\t25\t1073001600-45\t1073001600\t45\t\t範囲外\t0:00\r\n"),
             std::string::npos);
-  EXPECT_NE(votes.find("\t2004/01/01(木) 23:11 ID:Qw3rTy8u\t23:11:00\tなし（締切後）\r\n"),
+  EXPECT_NE(votes.find("\t2004/01/01(木) 23:11 ID:8yPJaIpa\t23:11:00\tなし（締切後）\r\n"),
             std::string::npos);
 }
 

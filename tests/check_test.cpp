@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{u"1"}, {{u"1", kThreePosts}}, {{u"A", {u"1-0"}}, {u"B", {}}, {u"A", {u"1-1"}}}},
                   {"同名のキャラクター A @4 同じ名前のキャラクターが 2 つあります（4, 8 "
                    "行目）。表では別の列になります",
+                   "票のないキャラクター B",
                    "同名のキャラクター A @8 同じ名前のキャラクターが 2 つあります（4, 8 "
                    "行目）。表では別の列になります"}},
         CheckCase{"SameKeyThreeTimes",
@@ -258,7 +259,8 @@ TEST(CheckTest, ForeignLogFindingNamesTheLog) {
                                       u"2<>名無し<><>2004/01/01(木) 12:01:00 ID:b<>本文<>",
                                       u"あぼーん<>あぼーん<>あぼーん<>あぼーん<>"}}},
                                    {{u"A", {}}}});
-  ASSERT_EQ(checked.result.findings.size(), 1u);
+  ASSERT_EQ(checked.result.findings.size(), 2u);
+  EXPECT_EQ(checked.result.findings[1].kind, Kind::kNoVotes);
   const Finding& f = checked.result.findings[0];
   EXPECT_EQ(f.kind, Kind::kForeignLog);
   EXPECT_EQ(f.line, 3);
@@ -350,16 +352,35 @@ TEST(CheckReportTest, VoteTableGivesEveryVoteItsResult) {
                       "||数えない（空の票）", "1-0||数えない（読まれなかった票）"}));
 }
 
-TEST(CheckReportTest, SummaryHasEveryKindAndTheTotal) {
+TEST(CheckReportTest, SummaryHasEveryKindAndTheStatusLineCountsVotes) {
   const Checked checked =
       CheckOf({{u"1"}, {{u"1", kThreePosts}}, {{u"A", {u"1-0", u"1-5", u"9-0"}}}});
   const std::vector<std::u16string> lines = SummaryLines(checked.result);
-  ASSERT_EQ(lines.size(), kKindCount + 2);
+  ASSERT_EQ(lines.size(), kKindCount + 1);
   EXPECT_EQ(lines.front(), u"投票日: 2004/01/01");
   EXPECT_EQ(lines[1], u"未登録のスレッド: 1");
   EXPECT_EQ(lines[2], u"ログの範囲外: 1");
   EXPECT_EQ(lines[3], u"時刻なし: 0");
-  EXPECT_EQ(lines.back(), u"確認が必要な票: 2");
+  EXPECT_EQ(lines.back(), u"ログの文字コード: 0");
+  EXPECT_EQ(StatusLine(checked.result.findings), u"確認が必要な票: 2 票 (表示 → 検票)");
+}
+
+// Findings on one vote count it once; votes the run never read count too; findings about no
+// vote give the line in 件.
+TEST(CheckReportTest, StatusLineCountsEachVoteOnce) {
+  auto about = [](Kind kind, std::int64_t vote, std::int32_t unread = 0) {
+    Finding f;
+    f.kind = kind;
+    f.voteOrder = vote;
+    f.unreadVotes = unread;
+    return f;
+  };
+  EXPECT_EQ(StatusLine({}), std::nullopt);
+  EXPECT_EQ(VotesToCheck({about(Kind::kSameId, 3), about(Kind::kDate, 3), about(Kind::kSameId, 5),
+                          about(Kind::kTrailingVote, -1, 1), about(Kind::kLastLine, -1, 4)}),
+            7);
+  EXPECT_EQ(StatusLine({about(Kind::kSameKey, -1), about(Kind::kForeignLog, -1)}),
+            u"確認が必要な点: 2 件 (表示 → 検票)");
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST(CliFiles, StopsSayTheTrueReason) {
          ::mkfifo((s / log).c_str(), 0600);
        },
        "--yes",
-       "スレッドログを開けません\nファイル: logs\\1072969200.dat\nスレッドキー: 「1072969200」\n"
+       "スレッドログを開けません\nファイル: {dir}/logs/1072969200.dat\n"
+       "(1 行目のフォルダーは今のフォルダー {dir} から探します)\nスレッドキー: 「1072969200」\n"
        "理由: 名前付きパイプ (FIFO) です。通常のファイルではありません\n"},
       {"OutputFolderMissing", nullptr, "--yes graphbase.txt none/goutput.txt",
        "Output file を作成できません\nファイル: none/goutput.txt\n"
@@ -130,7 +131,7 @@ TEST(CliFiles, StopsSayTheTrueReason) {
          s.dir.Write("sample/logs/K", "a<>b<>2004/01/01 10:00:00<>c\r\n");
        },
        "--yes",
-       "スレッドキーまたはフォルダに NUL 文字があり、どのファイルも指せません\n"
+       "スレッドキーまたはフォルダーに NUL 文字があり、どのファイルも指せません\n"
        "ファイル: logs\\K\\0.x.dat\nスレッドキー: 「K\\0.x」\n"},
   };
   for (const Case& c : cases) {
@@ -142,7 +143,7 @@ TEST(CliFiles, StopsSayTheTrueReason) {
     CliRun run = sample.Cli(c.args);
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
-    EXPECT_EQ(run.err, c.message) << c.name;
+    EXPECT_EQ(run.err, InSample(c.message, sample)) << c.name;
     EXPECT_EQ(sample.Table(), before) << c.name;
     if (fs::is_regular_file(sample / log)) {
       EXPECT_EQ(sample.Read(log), logBefore) << c.name;
@@ -205,25 +206,26 @@ TEST(CliFiles, OutputsNeverReplaceAnInputOrOneAnother) {
       {"VotesAreTheInput", "", "--yes --votes ./graphbase.txt", 1,
        "票の一覧を Input file か Output file に書くことはできません"},
       {"RankingIsTheTableOfAFirstRun", "", "--yes --ranking goutput.txt", 2,
-       "goutput.txt is also an input or the table"},
+       "goutput.txt は入力ファイルか集計表と同じです"},
       {"ChartIsTheInputByAHardLink", "ln graphbase.txt g.svg", "--yes --chart g.svg", 2,
-       "g.svg is also an input or the table"},
+       "g.svg は入力ファイルか集計表と同じです"},
       {"RankingIsTheInputThroughALink", "ln -s graphbase.txt r.txt", "--yes --ranking r.txt", 2,
-       "r.txt is also an input or the table"},
+       "r.txt は入力ファイルか集計表と同じです"},
       {"ChartAndRankingNotThereYet", "", "--yes --chart x.svg --ranking ./x.svg", 2,
-       "--chart and --ranking name the same file: ./x.svg"},
+       "--chart と --ranking に同じファイルが指定されています: ./x.svg"},
       {"ReportAndVotesNotThereYet", "", "--yes --report r.tsv --votes ./r.tsv", 2,
-       "--report and --votes name the same file: ./r.tsv"},
+       "--report と --votes に同じファイルが指定されています: ./r.tsv"},
       {"ReportAndRanking", "", "--yes --report x.txt --ranking x.txt", 2,
-       "--ranking and --report name the same file: x.txt"},
+       "--ranking と --report に同じファイルが指定されています: x.txt"},
       {"ChartAndVotesExisting", "echo old > x.svg", "--yes --votes x.svg --chart x.svg", 2,
-       "--chart and --votes name the same file: x.svg"},
+       "--chart と --votes に同じファイルが指定されています: x.svg"},
       {"ReportThroughADanglingLinkToTheChart", "ln -s x.svg l.tsv",
-       "--yes --chart x.svg --report l.tsv", 2, "--chart and --report name the same file: l.tsv"},
+       "--yes --chart x.svg --report l.tsv", 2,
+       "--chart と --report に同じファイルが指定されています: l.tsv"},
       {"ChartBesideItselfInAnotherSpelling", "mkdir d", "--yes --chart d/../x.svg --ranking x.svg",
-       2, "--chart and --ranking name the same file: x.svg"},
+       2, "--chart と --ranking に同じファイルが指定されています: x.svg"},
       {"FromTableRankedOverItself", "cp ../table.txt t.txt",
-       "--yes --from-table t.txt --ranking ./t.txt", 2, "./t.txt is also an input or the table"},
+       "--yes --from-table t.txt --ranking ./t.txt", 2, "./t.txt は入力ファイルか集計表と同じです"},
   };
   for (const Case& c : cases) {
     Sample sample;

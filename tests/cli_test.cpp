@@ -60,7 +60,7 @@ TEST_F(CliTest, StopsWithTheMessageOnStderr) {
   CliRun run = Cli({"/poll/none.txt"});
   EXPECT_EQ(run.status, kExitStopped);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Input file が存在しません\n");
+  EXPECT_EQ(run.err, "Input file が存在しません\nファイル: /poll/none.txt\n");
 }
 
 TEST_F(CliTest, ExistingTableIsReplacedOnlyWhenTheUserAgrees) {
@@ -105,13 +105,16 @@ TEST_F(CliTest, WriteErrorStopsWithTheOldTableKept) {
 }
 
 TEST_F(CliTest, UsageErrors) {
-  const std::vector<std::string> cases[] = {
-      {"--frobnicate"}, {"-x", "a"}, {"a", "b", "c"}, {"--yes", "a", "b", "c"}};
+  const std::vector<std::string> cases[] = {{"--frobnicate"},
+                                            {"-x", "a"},
+                                            {"a", "b", "c"},
+                                            {"--yes", "a", "b", "c"},
+                                            {"--no-check", "--report", "r.tsv"}};
   for (const auto& args : cases) {
     CliRun run = Cli(args);
     EXPECT_EQ(run.status, kExitUsage) << args[0];
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Usage: kelvora-cli [--yes] [INPUT [OUTPUT]]"), std::string::npos);
+    EXPECT_NE(run.err.find("使い方: kelvora-cli [--yes] [INPUT [OUTPUT]]"), std::string::npos);
   }
   EXPECT_FALSE(files.FileExists(u"/poll/goutput.txt"));
 }
@@ -119,7 +122,7 @@ TEST_F(CliTest, UsageErrors) {
 TEST_F(CliTest, HelpVersionAndDoubleDash) {
   CliRun help = Cli({"--help"});
   EXPECT_EQ(help.status, kExitFinished);
-  EXPECT_EQ(help.out.rfind("Usage: kelvora-cli", 0), 0u);
+  EXPECT_EQ(help.out.rfind("使い方: kelvora-cli", 0), 0u);
   EXPECT_EQ(Cli({"-h"}).out, help.out);
   CliRun version = Cli({"--version"});
   EXPECT_EQ(version.status, kExitFinished);
@@ -157,6 +160,17 @@ TEST(CliProcess, TalliesTheBundledSampleByteForByte) {
   CliRun run = sample.Cli("");
   EXPECT_EQ(run.status, kExitFinished) << run.err;
   EXPECT_EQ(run.out, "logs\n第3回 学園キャラクター人気投票 (2004/01/01)\n終了しました\n");
+  // The sample's deleted posts, late votes and a voter who voted twice need a look.
+  EXPECT_EQ(run.err, "確認が必要な票: 19 票 (表示 → 検票)\n");
+  std::ifstream expected(std::string(KELVORA_EXAMPLES_DIR) + "/expected/goutput.txt",
+                         std::ios::binary);
+  EXPECT_EQ(sample.Table(), std::string(std::istreambuf_iterator<char>(expected), {}));
+}
+
+TEST(CliProcess, NoCheckWritesTheSameTableWithoutTheCheckLine) {
+  Sample sample;
+  CliRun run = sample.Cli("--no-check");
+  EXPECT_EQ(run.status, kExitFinished) << run.err;
   EXPECT_EQ(run.err, "");
   std::ifstream expected(std::string(KELVORA_EXAMPLES_DIR) + "/expected/goutput.txt",
                          std::ios::binary);
@@ -200,10 +214,11 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
          fs::create_directory(s / "logs/1072969200.dat");
        },
        "--yes",
-       "スレッドログを開けません\nファイル: logs\\1072969200.dat\nスレッドキー: 「1072969200」\n"
+       "スレッドログを開けません\nファイル: {dir}/logs/1072969200.dat\n"
+       "(1 行目のフォルダーは今のフォルダー {dir} から探します)\nスレッドキー: 「1072969200」\n"
        "理由: Is a directory\n"},
       {"InputMissing", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
-       "--yes none.txt", "Input file が存在しません\n"},
+       "--yes none.txt", "Input file が存在しません\nファイル: {dir}/none.txt\n"},
       // No one, root included, can make a file in /proc: a folder that takes no table.
       {"OutputFolderTakesNoFile", [](const Sample& s) { s.dir.Write("sample/goutput.txt", "OLD"); },
        "--yes graphbase.txt /proc/goutput.txt",
@@ -220,7 +235,7 @@ TEST(CliProcess, StopsLeaveTheOldTableAndNoTemporaryFile) {
     CliRun run = sample.Cli(c.args);
     EXPECT_EQ(run.status, kExitStopped) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
-    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err.rfind(InSample(c.message, sample), 0), 0u) << c.name << ": " << run.err;
     EXPECT_EQ(sample.Table(), before) << c.name;
     EXPECT_EQ(sample.Files(), files) << c.name;
   }
@@ -231,7 +246,7 @@ TEST(CliProcess, UsageErrorExitsWithTwo) {
   CliRun run = sample.Cli("--bogus");
   EXPECT_EQ(run.status, kExitUsage);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("unknown option: --bogus"), std::string::npos);
+  EXPECT_NE(run.err.find("知らないオプションです: --bogus"), std::string::npos);
 }
 
 // The sanitizers reserve more address space than a limit on it leaves.

@@ -35,8 +35,8 @@ Reading Read(const std::string& bytes, int helpers, bool batched, std::size_t fa
   ControlBatches batches(keys, alone);
   std::vector<std::thread> threads;
   for (int h = 0; h < helpers; ++h) threads.emplace_back([&] { batches.HelpUntilRead(); });
-  reading.characters =
-      ReadCharacters(*control, u"g.txt", keys, false, batched ? &batches : nullptr);
+  reading.characters = ReadCharacters(*control, u"g.txt", keys, false, batched ? &batches : nullptr,
+                                      header.value.encoding);
   for (std::thread& thread : threads) thread.join();
   return reading;
 }
@@ -183,6 +183,22 @@ TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
       EXPECT_EQ(chara.timed[v].post, timed[v].second) << round;
     }
   }
+}
+
+// A control file saved as UTF-8 stops with the same message however it is read, also when its
+// first vote line comes after the lines read alone.
+TEST(ControlBatches, Utf8FileIsToldEveryWay) {
+  std::string bytes = "logs\r\ntitle\r\n100\r\n";
+  for (int i = 0; i < 200; ++i) bytes += "note " + std::to_string(i) + "\r\n";
+  bytes +=
+      "\xE2\x96\xA0\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xA9\xE3\x82\xAF\xE3\x82\xBF\xE3\x83\xBC"
+      "\xE6\x98\xA5\r\n";  // ■キャラクター春 in UTF-8
+  for (int i = 0; i < 300; ++i) bytes += "100-" + std::to_string(i % 50) + ", 100-1, \r\n";
+  bytes += "end\r\n";
+  ExpectEveryWayTheSame(bytes, "UTF-8");
+  const Reading reading = Read(bytes, 1, true, 0, 1000);
+  ASSERT_TRUE(reading.characters.stop);
+  EXPECT_EQ(reading.characters.stop->rfind(u"Input file が UTF-8 で保存されています", 0), 0u);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(GuideMessagesTest, ExplainsEveryMessage) {
       {"CannotCreateOutput", messages::CannotCreateOutput(path)},
       {"CannotWriteOutput", messages::CannotWriteOutput(path)},
       {"OutputReadInThisRun", messages::CannotWriteOutput(table, readInRun)},
+      {"Utf8Control", messages::Utf8Control(path)},
       {"TooFewLines", messages::TooFewLines(path, 3)},
       {"TooManyKeys", messages::TooManyKeys(path, 32768)},
       {"VoteBeforeCharacter", messages::VoteBeforeCharacter(path, 4, u"1-0, ")},

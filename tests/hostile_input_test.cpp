@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Charactor\tA\0B\r\n0:00\t1"s},
         HostileCase{"Utf8ControlFile", MAKE("/p/logs\r\nt\r\n1\r\n■キャラクターA\r\n1-0, \r\n\r\n"),
                     MAKE(""), RunOutcome::kStopped,
-                    "Input file の投票行がキャラクター行より前にあります"},
+                    "Input file が UTF-8 で保存されています。Shift_JIS で保存し直してください"},
         HostileCase{"LoneLeadByteAtEndOfEveryFile", MAKE(Control("1-0, ") + "\x82"),
                     MAKE(Sjis(Post(0, 0, 30)) + "\r\n\x82"), RunOutcome::kFinished,
                     "Charactor\tA\r\n0:00\t1"},

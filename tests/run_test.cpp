@@ -14,6 +14,13 @@
 namespace kelvora {
 namespace {
 
+// A log's message gives the path the system was asked for, in the system's own form.
+#ifdef _WIN32
+const std::string kTriedLogs = "ファイル: \\poll\\logs\\";
+#else
+const std::string kTriedLogs = "ファイル: /poll/logs/";
+#endif
+
 using testing::Column;
 using testing::DeletedPost;
 using testing::File;
@@ -298,6 +305,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"/poll/logs", "t", "1", "■キャラクター春野", "1-0, ", "1-1, 15, ", ""},
                  nullptr,
                  {"投票に \"-\" がありません", "行: 6", "キャラクター: 春野", "投票: 「15」"}},
+        StopCase{"FullWidthHyphen",
+                 {"/poll/logs", "t", "1", "■キャラクター春野", "1－0, ", ""},
+                 nullptr,
+                 {"投票に \"-\" がありません", "投票: 「1－0」",
+                  "ヒント: 全角のハイフンがあります。半角の \"-\" にしてください"}},
+        StopCase{"FullWidthDigitsInTheIndex",
+                 {"/poll/logs", "t", "1", "■キャラクター春野", "1-１２, ", ""},
+                 nullptr,
+                 {"投票のレス番号が正しくありません", "ヒント: 全角の数字があります"}},
+        StopCase{"CommaWithoutSpaceInAVote",
+                 {"/poll/logs", "t", "1", "■キャラクター春野", "1-0,1-1, ", ""},
+                 nullptr,
+                 {"投票のレス番号が正しくありません", "投票: 「1-0,1-1」",
+                  "ヒント: 票の区切りは「, 」(半角のカンマと半角スペース 1 つ) です"}},
         StopCase{
             "PostIndexNotANumber",
             {"/poll/logs", "t", "1", "■キャラクター春野", "1-0, 1-x1, ", ""},
@@ -311,20 +332,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"/poll/logs", "t", "1", "■キャラクター春野", "1-32768, ", ""},
                  nullptr,
                  {"投票のレス番号が正しくありません", "投票: 「1-32768」"}},
-        StopCase{
-            "LogMissing",
-            {"/poll/logs", "t", "1 2", "x", ""},
-            nullptr,
-            {"スレッドログが存在しません", "ファイル: \\poll\\logs\\2.dat", "スレッドキー: 「2」"}},
-        StopCase{
-            "EmptyKeyWithoutLog",
-            {"/poll/logs", "t", "1 ", "x", ""},
-            nullptr,
-            {"スレッドログが存在しません", "ファイル: \\poll\\logs\\.dat", "スレッドキー: 「」"}},
+        StopCase{"LogMissing",
+                 {"/poll/logs", "t", "1 2", "x", ""},
+                 nullptr,
+                 {"スレッドログが存在しません", kTriedLogs + "2.dat", "スレッドキー: 「2」"}},
+        StopCase{"EmptyKeyWithoutLog",
+                 {"/poll/logs", "t", "1 ", "x", ""},
+                 nullptr,
+                 {"スレッドログが存在しません", kTriedLogs + ".dat", "スレッドキー: 「」"}},
         StopCase{"LogCannotBeOpened",
                  kGood,
                  [](MemoryTextFiles& f) { f.FailOpen(u"/poll/logs/1.dat"); },
-                 {"スレッドログを開けません", "ファイル: \\poll\\logs\\1.dat"}},
+                 {"スレッドログを開けません", kTriedLogs + "1.dat"}},
         StopCase{"LogReadFails",
                  kGood,
                  [](MemoryTextFiles& f) { f.FailReadAfter(u"/poll/logs/1.dat", 3); },
@@ -332,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"LogTooLong",
                  kGood,
                  [](MemoryTextFiles& f) { f.Put(u"/poll/logs/1.dat", std::string(32768, '\n')); },
-                 {"スレッドログの行が多すぎます", "ファイル: \\poll\\logs\\1.dat"}}),
+                 {"スレッドログの行が多すぎます", kTriedLogs + "1.dat"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, SameFileStopsBeforeTheQuestion) {

@@ -4,6 +4,7 @@
 // shared by the per-vote and the group findings.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ struct VoteView {
   const CheckedVote* vote;
   std::size_t order;            // position among all votes, in control-file order
   const std::u16string* field;  // its post's third field, when the logs were read for it
+  std::size_t characterIndex;   // of chara in the poll
+  // Which bodies hold the character's name (kNameBefore, kNameHere, kNameAfter), when the logs
+  // were read for it.
+  std::optional<std::uint8_t> names;
 };
 
 struct Placed {
@@ -46,6 +51,8 @@ void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& 
                     std::vector<Placed>& out);
 // The findings about votes, characters, keys and logs taken together.
 void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out);
+// Keys written otherwise than listed, and votes whose post lacks the character's name.
+void FindWritingFaults(const CheckContext& context, std::vector<Placed>& out);
 
 // The date most counted votes were cast on; the earliest of those tied.
 std::optional<PostDate> MostCommonDate(const CheckContext& context);

@@ -25,6 +25,7 @@ VoteState StateOf(VoteFate fate) {
 
 PollRecord RecordOfRun(const RunResult& run) {
   PollRecord record;
+  record.controlPath = run.input;
   record.keys = run.keys;
   record.logPaths = run.logPaths;
   record.logLines = run.logLines;
@@ -46,8 +47,9 @@ PollRecord RecordOfRun(const RunResult& run) {
 PollCheck CheckRun(const RunResult& run, TextFiles& files, const CheckOptions& options) {
   PollCheck check;
   check.record = RecordOfRun(run);
+  check.control = ScanControl(check.record, files);  // before the logs: it gives the aliases
   check.scans = ScanLogs(check.record, files);
-  check.result = CheckPoll(check.record, check.scans, options);
+  check.result = CheckPoll(check.record, check.scans, options, check.control.findings);
   return check;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 // The check of one finished run: its record (from a run made with RunOptions::keepVotes), the
-// second read of its logs and the findings, kept together for the report, the vote table and
-// the window.
+// second read of its control file and of its logs, and the findings, kept together for the report,
+// the vote table and the window.
 
 #include <vector>
 
+#include "check/control_scan.h"
 #include "check/findings.h"
 #include "check/log_scan.h"
 #include "check/poll_record.h"
@@ -16,6 +17,7 @@ namespace kelvora::check {
 
 struct PollCheck {
   PollRecord record;
+  ControlScan control;
   std::vector<LogScan> scans;
   CheckResult result;
 };

@@ -1,6 +1,7 @@
 #include "check/findings.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "check/check_context.h"
 #include "check/join.h"
@@ -21,7 +22,16 @@ std::u16string_view KindName(Kind kind) {
                                                                          u"読まれなかった票",
                                                                          u"同名のキャラクター",
                                                                          u"重複したキー",
-                                                                         u"ログの形式"};
+                                                                         u"ログの形式",
+                                                                         u"最終行の票",
+                                                                         u"末尾の票",
+                                                                         u"投票行の書式",
+                                                                         u"キーの書式",
+                                                                         u"票のないキャラクター",
+                                                                         u"キャラクター名",
+                                                                         u"番号のずれ",
+                                                                         u"本文に名前なし",
+                                                                         u"ログの文字コード"};
   return kNames[static_cast<std::size_t>(kind)];
 }
 
@@ -37,6 +47,26 @@ std::u16string TimeText(std::int32_t time) {
   return Join({ToDecimal(time / 3600), u":", two(time / 60 % 60), u":", two(time % 60)});
 }
 
+std::int64_t VotesToCheck(const std::vector<Finding>& findings) {
+  std::vector<std::int64_t> votes;
+  std::int64_t unread = 0;
+  for (const Finding& f : findings) {
+    if (f.voteOrder >= 0) votes.push_back(f.voteOrder);
+    unread += f.unreadVotes;
+  }
+  std::sort(votes.begin(), votes.end());
+  return std::ssize(votes) - (votes.end() - std::unique(votes.begin(), votes.end())) + unread;
+}
+
+std::optional<std::u16string> StatusLine(const std::vector<Finding>& findings) {
+  if (findings.empty()) return std::nullopt;
+  constexpr std::u16string_view kWhere = u" (表示 → 検票)";
+  if (const std::int64_t votes = VotesToCheck(findings); votes > 0) {
+    return Join({u"確認が必要な票: ", ToDecimal(votes), u" 票", kWhere});
+  }
+  return Join({u"確認が必要な点: ", ToDecimal(std::ssize(findings)), u" 件", kWhere});
+}
+
 std::u16string ShownField(std::u16string_view field) {
   if (field.size() <= kShownField) return std::u16string(field);
   std::size_t cut = kShownField;
@@ -46,14 +76,23 @@ std::u16string ShownField(std::u16string_view field) {
 
 CheckContext::CheckContext(const PollRecord& poll, const std::vector<LogScan>& scans)
     : poll_(poll), scans_(scans) {
-  for (const CheckedCharacter& chara : poll.characters) {
+  for (std::size_t c = 0; c < poll.characters.size(); ++c) {
+    const CheckedCharacter& chara = poll.characters[c];
     for (const CheckedVote& vote : chara.votes) {
       const std::u16string* field = nullptr;
+      std::optional<std::uint8_t> names;
       if (vote.log >= 0 && static_cast<std::size_t>(vote.log) < scans.size()) {
-        const auto& fields = scans[vote.log].fields;
-        if (auto found = fields.find(vote.post); found != fields.end()) field = &found->second;
+        const LogScan& scan = scans[vote.log];
+        if (auto found = scan.fields.find(vote.post); found != scan.fields.end()) {
+          field = &found->second;
+        }
+        // A log of another board has its body elsewhere; one in UTF-8 has its names unread.
+        if (auto found = scan.names.find(NameKey(vote.post, c));
+            found != scan.names.end() && !LooksForeign(scan) && !scan.utf8) {
+          names = found->second;
+        }
       }
-      votes_.push_back({&chara, &vote, votes_.size(), field});
+      votes_.push_back({&chara, &vote, votes_.size(), field, c, names});
     }
   }
 }
@@ -78,17 +117,21 @@ Finding CheckContext::About(const VoteView& view, Kind kind, std::u16string note
   }
   if (view.field) finding.field = ShownField(*view.field);
   finding.note = std::move(note);
+  finding.voteOrder = static_cast<std::int64_t>(view.order);
   return finding;
 }
 
 CheckResult CheckPoll(const PollRecord& poll, const std::vector<LogScan>& scans,
-                      const CheckOptions& options) {
+                      const CheckOptions& options, std::vector<Finding> lineFindings) {
   const CheckContext context(poll, scans);
   CheckResult result;
   result.pollDate = options.pollDate ? options.pollDate : MostCommonDate(context);
   std::vector<Placed> placed;
   FindVoteFaults(context, result.pollDate, placed);
   FindGroupFaults(context, placed);
+  FindWritingFaults(context, placed);
+  // A line's own finding comes after those of the votes read from it.
+  for (Finding& finding : lineFindings) placed.push_back({std::move(finding), SIZE_MAX});
   // Sorted by line, then vote, then as found; through indices, so that no finding is moved
   // more than once and no second buffer of findings is needed.
   std::vector<std::size_t> sorted(placed.size());

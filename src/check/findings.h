@@ -31,8 +31,18 @@ enum class Kind : std::uint8_t {
   kSameName,      // 同名のキャラクター
   kSameKey,       // 重複したキー: only the first log of the key counts
   kForeignLog,    // ログの形式: the log looks like another board's raw format
+  // What the run did not read of a hand-made list, and lists that name the wrong post:
+  kLastLine,      // 最終行の票: the last line, never read, holds a vote or a character line
+  kTrailingVote,  // 末尾の票: after the last ", " of a vote line, never read
+  kVoteLineForm,  // 投票行の書式: votes separated otherwise than by ", ", not read
+  kKeyForm,       // キーの書式: an unlisted key that names a listed one once mended
+  kNoVotes,       // 票のないキャラクター: a column of zeros
+  kCharacterName,  // キャラクター名: a name that is no name, or a character line without votes
+  kOffByOne,       // 番号のずれ: the post before or after the voted one holds the name
+  kNameMissing,    // 本文に名前なし: neither the post nor its neighbours hold the name
+  kLogEncoding,    // ログの文字コード: a log saved as UTF-8
 };
-inline constexpr std::size_t kKindCount = 13;
+inline constexpr std::size_t kKindCount = 22;
 
 std::u16string_view KindName(Kind kind);
 
@@ -45,6 +55,10 @@ struct Finding {
   std::u16string post;   // the post index as the vote gives it
   std::u16string field;  // the post's third field, where there is one (see ShownField)
   std::u16string note;   // what the check saw, in a few words
+  // The vote the finding is about, by its place among the run's votes in control-file order;
+  // -1 when it is about no vote the run read (a key, a log, a character, a line).
+  std::int64_t voteOrder = -1;
+  std::int32_t unreadVotes = 0;  // votes the run never read that the finding is about
 };
 
 // A third field as a finding and the vote table show it: at most kShownField characters, with
@@ -63,8 +77,19 @@ struct CheckResult {
 
 // `scans` holds one LogScan per key (from ScanLogs), or is empty when the logs were not read a
 // second time, in which case only what the run's record shows is checked.
+// `lineFindings` are those of the control file's own lines (ScanControl), merged in line order.
 CheckResult CheckPoll(const PollRecord& poll, const std::vector<LogScan>& scans,
-                      const CheckOptions& options = {});
+                      const CheckOptions& options = {}, std::vector<Finding> lineFindings = {});
+
+// What the check found, in one figure: every vote with a finding once, and every vote the run
+// never read (最終行の票, 末尾の票, 投票行の書式).
+std::int64_t VotesToCheck(const std::vector<Finding>& findings);
+
+// The status line after a finished run, the same in the windows and on the command line:
+//   確認が必要な票: 101 票 (表示 → 検票)
+// "確認が必要な点: 2 件 …" when the findings are about no vote (a key, a log); none without
+// findings.
+std::optional<std::u16string> StatusLine(const std::vector<Finding>& findings);
 
 // The first table row (hour) a time counts in: -1 and -2 count from 0:00; none past 23:00:59.
 std::optional<int> FirstRow(std::int32_t time);

@@ -181,9 +181,7 @@ void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
   for (std::size_t i = 0; i < context.scans().size() && i < poll.keys.size(); ++i) {
     const LogScan& scan = context.scans()[i];
     if (!seen.insert(poll.keys[i]).second) continue;
-    // Deleted posts have no date in any format: only the others tell.
-    const std::int32_t live = scan.lines - scan.deleted;
-    if (!scan.read || live == 0 || scan.dated * 2 >= live) continue;
+    if (!LooksForeign(scan)) continue;  // deleted posts have no date in any format
     Finding finding;
     finding.kind = Kind::kForeignLog;
     finding.line = kKeyLine;
@@ -192,9 +190,28 @@ void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
         i < poll.logPaths.size() ? std::u16string_view(poll.logPaths[i]) : std::u16string_view();
     finding.note = Join({path, path.empty() ? u"" : u": ", u"3 番目の欄に日付がある行は ",
                          ToDecimal(scan.lines), u" 行中 ", ToDecimal(scan.dated), u" 行です"});
-    if (scan.datedFourth * 2 >= live) {
+    if (scan.datedFourth * 2 >= scan.lines - scan.deleted) {
       finding.note += u"。4 番目の欄に日付があり、別の掲示板の形式のログのようです";
     }
+    out.push_back({std::move(finding), 0});
+  }
+}
+
+// A log saved as UTF-8 is read as CP932: its names and clocks may be read wrongly.
+void Utf8Logs(const CheckContext& context, std::vector<Placed>& out) {
+  const PollRecord& poll = context.poll();
+  std::set<std::u16string> seen;
+  for (std::size_t i = 0; i < context.scans().size() && i < poll.keys.size(); ++i) {
+    if (!context.scans()[i].utf8 || !seen.insert(poll.keys[i]).second) continue;
+    Finding finding;
+    finding.kind = Kind::kLogEncoding;
+    finding.line = kKeyLine;
+    finding.key = poll.keys[i];
+    const std::u16string_view path =
+        i < poll.logPaths.size() ? std::u16string_view(poll.logPaths[i]) : std::u16string_view();
+    finding.note = Join({path, path.empty() ? u"" : u": ",
+                         u"UTF-8 で保存されたログです。ログは Shift_JIS (CP932) として読みます。"
+                         u"専用ブラウザーが保存した .dat をそのまま使ってください"});
     out.push_back({std::move(finding), 0});
   }
 }
@@ -204,6 +221,7 @@ void ForeignLogs(const CheckContext& context, std::vector<Placed>& out) {
 void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out) {
   SameKeys(context, out);
   ForeignLogs(context, out);
+  Utf8Logs(context, out);
   SameNames(context, out);
   SamePosts(context, out);
   SameIds(context, out);

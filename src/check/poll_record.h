@@ -32,9 +32,11 @@ struct CheckedCharacter {
   std::u16string name;
   std::int64_t line = 0;  // its character line
   std::vector<CheckedVote> votes;
+  std::vector<std::u16string> aliases;  // from the 別名： lines under it, when the file was read
 };
 
 struct PollRecord {
+  std::u16string controlPath;            // the control file, read again for its own lines
   std::vector<std::u16string> keys;      // in key-line order
   std::vector<std::u16string> logPaths;  // the log of each key
   std::vector<std::int32_t> logLines;    // number of lines of each key's log

@@ -98,8 +98,6 @@ std::vector<std::u16string> SummaryLines(const CheckResult& result) {
     lines.push_back(Join({KindName(kind), u": ",
                           ToDecimal(static_cast<std::int64_t>(CountOf(result.findings, kind)))}));
   }
-  lines.push_back(
-      Join({u"確認が必要な票: ", ToDecimal(static_cast<std::int64_t>(result.findings.size()))}));
   return lines;
 }
 

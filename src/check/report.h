@@ -30,8 +30,9 @@ void VoteRows(const PollRecord& poll, const std::vector<LogScan>& scans, const R
 Table FindingTable(const std::vector<Finding>& findings);
 Table VoteTable(const PollRecord& poll, const std::vector<LogScan>& scans);
 
-// One line per kind with its count, in the order of Kind, then the total:
-//   未登録のスレッド: 1   …   確認が必要な票: 12
+// The poll's date, then one line per kind with its count of findings, in the order of Kind:
+//   投票日: 2004/01/01   未登録のスレッド: 1   …   ログの文字コード: 0
+// (the total, in votes, is StatusLine's)
 std::vector<std::u16string> SummaryLines(const CheckResult& result);
 std::size_t CountOf(const std::vector<Finding>& findings, Kind kind);
 

@@ -68,17 +68,17 @@ std::optional<std::string> TakeChartOptions(std::vector<std::string>& args, Char
       continue;
     }
     if (!value) {
-      if (i + 1 >= args.size()) return name + " needs a value";
+      if (i + 1 >= args.size()) return name + " には値が必要です";
       value = args[++i];
     }
-    if (value->empty()) return name + " needs a value";
+    if (value->empty()) return name + " には値が必要です";
     if (name == "--chart") {
       if (!FormatOf(PathFromBytes(*value)))
-        return "--chart needs a file ending in .svg or .png: " + *value;
+        return "--chart のファイル名は .svg か .png で終えてください: " + *value;
       request.chart = PathFromBytes(*value);
     } else if (name == "--chart-top") {
       std::optional<std::size_t> top = ParseTop(*value);
-      if (!top) return "--chart-top needs a count from 1 or \"all\": " + *value;
+      if (!top) return "--chart-top には 1 以上の人数か all を指定してください: " + *value;
       request.top = *top;
       request.topGiven = true;
     } else if (name == "--from-table") {
@@ -87,8 +87,9 @@ std::optional<std::string> TakeChartOptions(std::vector<std::string>& args, Char
       request.ranking = PathFromBytes(*value);
     }
   }
-  if (request.topGiven && !request.chart) return "--chart-top needs --chart";
-  if (request.fromTable && !request.Any()) return "--from-table needs --chart or --ranking";
+  if (request.topGiven && !request.chart) return "--chart-top は --chart と一緒に使います";
+  if (request.fromTable && !request.Any())
+    return "--from-table には --chart か --ranking が必要です";
   args = std::move(rest);
   return std::nullopt;
 }
@@ -104,7 +105,7 @@ std::optional<int> PrepareChartOutputs(const ChartRequest& request,
     for (const std::u16string& source : sources) {
       if (context.files.SameTarget(target, source)) {
         context.err << "kelvora-cli: " << ToUtf8(target)
-                    << " is also an input or the table; choose another file\n";
+                    << " は入力ファイルか集計表と同じです。別のファイルを指定してください\n";
         return kExitUsage;
       }
     }

@@ -3,7 +3,6 @@
 #include <new>
 #include <ostream>
 
-#include "check/check_run.h"
 #include "check/join.h"
 #include "check/report.h"
 #include "cli/stdout_result.h"
@@ -65,39 +64,46 @@ bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, Check
   } else if (i + 1 < args.size()) {
     value = args[++i];
   } else {
-    problem = name + " needs a value";
+    problem = name + " には値が必要です";
     return false;
   }
   if (value.empty()) {
-    problem = name + " needs a value";
+    problem = name + " には値が必要です";
     return false;
   }
   request.asked = true;
   if (name == "--poll-date") {
     request.pollDate = check::ParseDate(FromUtf8(value));
-    if (!request.pollDate) problem = "--poll-date takes YYYY/MM/DD: " + value;
+    if (!request.pollDate) problem = "--poll-date は YYYY/MM/DD の形で指定してください: " + value;
   } else {
     (name == "--report" ? request.report : request.votes) = PathFromBytes(value);
     if (request.report && request.report == request.votes) {
-      problem = *request.report == u"-" ? "--report and --votes cannot both write to stdout"
-                                        : "--report and --votes name the same file: " + value;
+      problem = *request.report == u"-"
+                    ? "--report と --votes の両方を標準出力 (-) にはできません"
+                    : "--report と --votes に同じファイルが指定されています: " + value;
     }
   }
   return problem.empty();
 }
 
-bool WriteCheck(const RunResult& run, const CheckRequest& request, std::u16string_view input,
-                std::u16string_view output, CliContext& context) {
-  check::PollCheck poll;
+std::optional<check::PollCheck> CheckAfterRun(const RunResult& run, const CheckRequest& request,
+                                              std::u16string_view input, CliContext& context) {
   try {
-    poll = check::CheckRun(run, context.files, {request.pollDate});
+    return check::CheckRun(run, context.files, {request.pollDate});
   } catch (const std::bad_alloc&) {
-    // The table is written already; the outputs after the check are still tried.
-    context.err << ToUtf8(check::Join({u"メモリが足りないため検票できません\nファイル: ",
-                                       messages::PathExcerpt(input)}))
-                << '\n';
-    return false;
+    // The table is written already; the outputs after the check are still tried. A check
+    // that was not asked for only leaves its line out.
+    if (request.asked) {
+      context.err << ToUtf8(check::Join({u"メモリが足りないため検票できません\nファイル: ",
+                                         messages::PathExcerpt(input)}))
+                  << '\n';
+    }
+    return std::nullopt;
   }
+}
+
+bool WriteCheck(const check::PollCheck& poll, const CheckRequest& request,
+                std::u16string_view input, std::u16string_view output, CliContext& context) {
   bool written = true;
   if (request.report) {
     written &= WriteTable(

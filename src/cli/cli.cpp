@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <new>
+#include <optional>
 #include <ostream>
 
 #include "cli/chart_command.h"
@@ -18,42 +20,43 @@ namespace kelvora {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kelvora-cli [--yes] [INPUT [OUTPUT]]\n"
-    "       kelvora-cli [--yes] [CHART OPTIONS] [INPUT [OUTPUT]]\n"
-    "       kelvora-cli [--yes] --from-table TABLE CHART OPTIONS\n"
-    "       kelvora-cli [--yes] [--report FILE] [--votes FILE] [--poll-date DATE]\n"
-    "                   [INPUT [OUTPUT]]\n"
-    "Tally a character popularity vote into an hourly table.\n"
+    "使い方: kelvora-cli [--yes] [INPUT [OUTPUT]]\n"
+    "        kelvora-cli [--yes] [グラフのオプション] [INPUT [OUTPUT]]\n"
+    "        kelvora-cli [--yes] --from-table TABLE グラフのオプション\n"
+    "        kelvora-cli [--yes] [--report FILE] [--votes FILE] [--poll-date DATE]\n"
+    "                    [INPUT [OUTPUT]]\n"
+    "人気投票の票を 1 時間ごとの集計表にします。\n"
     "\n"
-    "  INPUT          control file (CP932); default: ./graphbase.txt\n"
-    "  OUTPUT         table to write (CP932, TAB-separated); default: ./goutput.txt\n"
-    "  -y, --yes      replace an existing OUTPUT, chart or ranking file without asking\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "  INPUT          入力ファイル (CP932)。省略時: ./graphbase.txt\n"
+    "  OUTPUT         書き出す集計表 (CP932、TAB 区切り)。省略時: ./goutput.txt\n"
+    "  -y, --yes      すでにある OUTPUT、グラフ、順位のファイルを確かめずに置き換える\n"
+    "  -h, --help     この説明を出して終わる\n"
+    "      --version  バージョンを出して終わる\n"
     "\n"
-    "Chart options:\n"
-    "  --chart FILE.svg|FILE.png  draw the hourly votes of the finished run\n"
-    "  --chart-top N|all          chart the N characters with the most votes (default 10)\n"
-    "  --ranking FILE|-           write the ranking (\"1位 854票 name\"): - for stdout,\n"
-    "                             otherwise a CP932 file with CR LF\n"
-    "  --from-table TABLE         chart or rank an existing table instead of running\n"
-    "                             (INPUT and OUTPUT are then not allowed)\n"
+    "グラフのオプション:\n"
+    "  --chart FILE.svg|FILE.png  集計した票の時間ごとのグラフを描く\n"
+    "  --chart-top N|all          票の多い N 人をグラフにする (省略時 10)\n"
+    "  --ranking FILE|-           順位 (\"1位 854票 名前\") を書く。- は標準出力、\n"
+    "                             ほかは CP932、CR LF のファイル\n"
+    "  --from-table TABLE         集計せず、ある集計表からグラフや順位を作る\n"
+    "                             (INPUT と OUTPUT は指定できません)\n"
     "\n"
-    "Vote check (the table is the same with or without it):\n"
-    "  --report FILE     write every vote that needs a look, with its reason\n"
-    "                    (TSV, CP932); - writes it to stdout as UTF-8\n"
-    "  --votes FILE      write every vote with its post, time and first row\n"
-    "                    (TSV, CP932); - writes it to stdout as UTF-8\n"
-    "  --poll-date DATE  the poll's date, YYYY/MM/DD; default: the date most\n"
-    "                    counted votes were cast on\n"
-    "A check prints a count per kind of finding to stderr.\n"
+    "検票 (集計表は付けても付けなくても同じです):\n"
+    "  --report FILE     確認が必要な票をすべて、理由と一緒に書く\n"
+    "                    (TSV、CP932)。- は標準出力に UTF-8 で書く\n"
+    "  --votes FILE      すべての票を、書き込み、時刻、最初の行と一緒に書く\n"
+    "                    (TSV、CP932)。- は標準出力に UTF-8 で書く\n"
+    "  --poll-date DATE  投票日 (YYYY/MM/DD)。省略時: 数えた票が最も多い日\n"
+    "  --no-check        集計のあとの検票をしない (票の多い投票を速く集計する)\n"
+    "検票のオプションを付けると、種類ごとの件数を標準エラー出力に出します。\n"
+    "集計が終わると、確認が必要な票があればその数を標準エラー出力に出します。\n"
     "\n"
-    "Without --yes an existing OUTPUT, chart or ranking file is replaced only when you\n"
-    "answer y at the terminal; when stdin is not a terminal it is kept.\n"
+    "--yes がないとき、すでにある OUTPUT、グラフ、順位のファイルは、端末で y と\n"
+    "答えたときだけ置き換えます。標準入力が端末でなければ置き換えません。\n"
     "\n"
-    "Exit status: 0 finished, 1 stopped with a message, 2 usage error,\n"
-    "3 replacing OUTPUT, the chart or the ranking file was declined;\n"
-    "1 also when a check's file cannot be written.\n";
+    "終了コード: 0 終了、1 メッセージを出して中止、2 使い方の誤り、\n"
+    "3 OUTPUT、グラフ、順位のファイルを置き換えなかった。\n"
+    "検票のファイルを書けなかったときも 1 です。\n";
 
 int UsageError(CliContext& context, const std::string& problem) {
   context.err << "kelvora-cli: " << problem << '\n' << kUsage;
@@ -97,15 +100,21 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
       return kExitFinished;
     } else if (!optionsEnded && (arg == "-y" || arg == "--yes")) {
       yes = true;
+    } else if (!optionsEnded && arg == "--no-check") {
+      check.skip = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      return UsageError(context, "unknown option: " + arg);
+      return UsageError(context, "知らないオプションです: " + arg);
     } else {
       paths.push_back(arg);
     }
   }
-  if (paths.size() > 2) return UsageError(context, "too many paths: " + paths[2]);
+  if (check.skip && check.asked) {
+    return UsageError(context, "--no-check と検票のオプションは一緒に指定できません");
+  }
+  if (paths.size() > 2)
+    return UsageError(context, "ファイルが多すぎます (INPUT と OUTPUT の 2 つまで): " + paths[2]);
   if (chart.fromTable && !paths.empty()) {
-    return UsageError(context, "--from-table takes no INPUT or OUTPUT: " + paths[0]);
+    return UsageError(context, "--from-table には INPUT も OUTPUT も指定できません: " + paths[0]);
   }
 
   // The paths' bytes are kept exactly, even where they are no UTF-8: a name is never changed.
@@ -131,14 +140,23 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
     return *stop;
   }
   RunOptions options;
-  options.keepVotes = check.asked;  // the check needs every vote's result
+  // The check after a finished run needs every vote's result.
+  options.keepVotes = !check.skip;
   const RunResult run = Run(input, output, terminal, context.files, options);
   switch (run.outcome) {
     case RunOutcome::kFinished: {
-      // Every output is tried: one that fails says so and does not keep the others from
-      // being written.
+      // As in the window, a batch user learns that some votes need a look. Every output is
+      // tried: one that fails says so and does not keep the others from being written.
+      const std::optional<check::PollCheck> poll =
+          check.skip ? std::nullopt : CheckAfterRun(run, check, input, context);
       int status = kExitFinished;
-      if (check.asked && !WriteCheck(run, check, input, output, context)) status = kExitStopped;
+      if (check.asked && !(poll && WriteCheck(*poll, check, input, output, context))) {
+        status = kExitStopped;
+      }
+      if (std::optional<std::u16string> line =
+              poll ? check::StatusLine(poll->result.findings) : std::nullopt) {
+        context.err << ToUtf8(*line) << '\n';
+      }
       if (chart.Any() && ChartAfterRun(chart, run, context, charts) != kExitFinished) {
         status = kExitStopped;
       }

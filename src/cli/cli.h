@@ -11,8 +11,10 @@
 // status lines go to stdout, messages and the overwrite question to stderr, all as UTF-8.
 // An existing OUTPUT is replaced with --yes; without it the user is asked (y/N) when stdin is a
 // terminal, and otherwise it is kept. Exit status: 0 finished, 1 stopped with a message,
-// 2 usage error, 3 the overwrite was declined. The vote check's options (see check_output.h)
-// change neither the table nor the status lines; its summary goes to stderr.
+// 2 usage error, 3 the overwrite was declined. Every finished run is checked, and the window's
+// line of votes that need a look ("確認が必要な票: 19 票 (表示 → 検票)") goes to stderr. The
+// vote check's options (see check_output.h) change neither the table nor the status lines; its
+// summary goes to stderr before that line. Help and usage errors are in Japanese.
 
 #include <iosfwd>
 #include <string>

@@ -9,8 +9,8 @@ std::optional<std::string> OutputClash(const std::vector<NamedOutput>& outputs, 
     if (outputs[a].path == u"-") continue;
     for (std::size_t b = a + 1; b < outputs.size(); ++b) {
       if (outputs[b].path == u"-" || !files.SameTarget(outputs[a].path, outputs[b].path)) continue;
-      return outputs[a].option + " and " + outputs[b].option +
-             " name the same file: " + ToUtf8(outputs[b].path);
+      return outputs[a].option + " と " + outputs[b].option +
+             " に同じファイルが指定されています: " + ToUtf8(outputs[b].path);
     }
   }
   return std::nullopt;

@@ -7,7 +7,6 @@
 #include "form/extract_presenter.h"
 #include "form/view_services.h"
 #include "kelvora_version.h"
-#include "platform/decimal_text.h"
 #include "platform/default_paths.h"
 
 namespace kelvora {
@@ -71,10 +70,7 @@ RunResult FormLogic::ExecuteNow(RunOptions options) {
     }
   }
   const bool finished = run.outcome == RunOutcome::kFinished;
-  if (!findings_.empty()) {
-    view_.PrintLine(u"確認が必要な票: " + ToDecimal(static_cast<std::int64_t>(findings_.size())) +
-                    u" (表示 → 検票)");
-  }
+  if (std::optional<std::u16string> line = check::StatusLine(findings_)) view_.PrintLine(*line);
   view_.SetCheckEnabled(finished);
   view_.UpdateCheck(findings_);
   return run;

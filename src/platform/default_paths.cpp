@@ -51,4 +51,20 @@ std::u16string DefaultOutputPath(const std::u16string& directory) {
   return InDirectory(directory, u"goutput.txt");
 }
 
+bool IsRelativePath(std::u16string_view path) {
+#ifdef _WIN32
+  auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+  if (!path.empty() && separator(path[0])) return false;
+  return !(path.size() >= 2 && path[1] == u':');  // "C:x" is in C:'s own current folder
+#else
+  return path.empty() || path[0] != u'/';
+#endif
+}
+
+std::u16string PathTried(std::u16string_view path, const std::u16string& directory) {
+  if (directory.empty() || !IsRelativePath(path)) return std::u16string(path);
+  const bool ends = directory.back() == kPathSeparator || directory.back() == u'/';
+  return directory + (ends ? u"" : std::u16string(1, kPathSeparator)) + std::u16string(path);
+}
+
 }  // namespace kelvora

@@ -20,4 +20,12 @@ std::u16string CurrentDirectory();  // empty when it cannot be determined
 std::u16string DefaultInputPath(const std::u16string& directory);
 std::u16string DefaultOutputPath(const std::u16string& directory);
 
+// Whether the system takes `path` in the current directory: on POSIX one that does not start
+// with "/"; on Windows one that starts with neither a separator nor a drive ("logs\1.dat" is,
+// "C:\x", "\\srv\x", "\x" and "C:x" are not).
+bool IsRelativePath(std::u16string_view path);
+// The path the system opens for `path` in `directory`: the path itself when it is not relative
+// or the directory is not known. For messages only; files are always opened as given.
+std::u16string PathTried(std::u16string_view path, const std::u16string& directory);
+
 }  // namespace kelvora

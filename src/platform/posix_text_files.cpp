@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/buffered_writer.h"
+#include "platform/default_paths.h"
 #include "platform/line_reader.h"
 #include "platform/posix_temp_file.h"
 #include "platform/replace_by_rename.h"
@@ -275,6 +276,10 @@ std::unique_ptr<TextWriter> PosixTextFiles::CreateTextFile(std::u16string_view p
   if (!(why = CreateTempBeside(probe))) return nullptr;
   probe.RemoveTemp();
   return std::make_unique<ReplacingWriter>(target, readFiles_.StartWatch());
+}
+
+std::u16string PosixTextFiles::CurrentFolder() {
+  return CurrentDirectory();
 }
 
 }  // namespace kelvora

@@ -29,6 +29,7 @@ class PosixTextFiles : public TextFiles {
   std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) override;
   std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path, FileResult& why) override;
   void StartRun() override { readFiles_.ForgetClosed(); }
+  std::u16string CurrentFolder() override;
 
  private:
   ReadFiles readFiles_;

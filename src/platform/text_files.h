@@ -95,6 +95,9 @@ class TextFiles {
   // A run begins: the files read and closed before it (a table opened for its chart, an earlier
   // run's logs) no longer count as read by it, so its table may replace them.
   virtual void StartRun() {}
+  // The folder a relative path is taken in, for messages that show where a file was looked
+  // for; empty when it is not known.
+  virtual std::u16string CurrentFolder() { return {}; }
 };
 
 }  // namespace kelvora

@@ -66,6 +66,29 @@ std::string ToUtf8(std::u16string_view text) {
 
 namespace {
 
+// The length of the valid UTF-8 character at bytes[i] and its value; 0 when there is none.
+int CharacterAt(std::string_view bytes, std::size_t i, char32_t& c) {
+  const unsigned char b = static_cast<unsigned char>(bytes[i]);
+  const int length = b < 0x80           ? 1
+                     : (b >> 5) == 0x6  ? 2
+                     : (b >> 4) == 0xE  ? 3
+                     : (b >> 3) == 0x1E ? 4
+                                        : 0;
+  c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+  bool valid = length != 0 && i + length <= bytes.size();
+  for (int k = 1; valid && k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+    valid = (next & 0xC0) == 0x80;
+    c = (c << 6) | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not characters.
+  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (valid && (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) {
+    valid = false;
+  }
+  return valid ? length : 0;
+}
+
 // Each byte that is not part of valid UTF-8 becomes U+FFFD, or with `escape` the lone surrogate
 // that stands for it.
 std::u16string Decode(std::string_view bytes, bool escape) {
@@ -73,28 +96,12 @@ std::u16string Decode(std::string_view bytes, bool escape) {
   out.reserve(bytes.size());
   size_t i = 0;
   while (i < bytes.size()) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
-    int length = b < 0x80           ? 1
-                 : (b >> 5) == 0x6  ? 2
-                 : (b >> 4) == 0xE  ? 3
-                 : (b >> 3) == 0x1E ? 4
-                                    : 0;
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    bool valid = length != 0 && i + length <= bytes.size();
-    for (int k = 1; valid && k < length; ++k) {
-      unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters.
-    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (valid && (c < kMinimum[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) {
-      valid = false;
-    }
-    if (valid) {
+    char32_t c = 0;
+    if (const int length = CharacterAt(bytes, i, c)) {
       AppendUtf16(out, c);
-      i += length;
+      i += static_cast<std::size_t>(length);
     } else {
+      const unsigned char b = static_cast<unsigned char>(bytes[i]);
       out += escape ? static_cast<char16_t>(kEscapeBase + b) : static_cast<char16_t>(kReplacement);
       ++i;
     }
@@ -106,6 +113,20 @@ std::u16string Decode(std::string_view bytes, bool escape) {
 
 std::u16string FromUtf8(std::string_view bytes) {
   return Decode(bytes, false);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  char32_t c = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+    } else if (const int length = CharacterAt(bytes, i, c)) {
+      i += static_cast<std::size_t>(length);
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::u16string PathFromBytes(std::string_view bytes) {

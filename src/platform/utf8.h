@@ -18,6 +18,9 @@ inline bool IsLowSurrogate(char16_t u) {
 
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view bytes);
+// Whether every byte is part of a valid UTF-8 character (no overlong form, no surrogate). CP932
+// text with kanji or kana is almost never valid UTF-8: the check and the run tell the two apart.
+bool IsValidUtf8(std::string_view bytes);
 
 // Paths as a POSIX system hands them over: bytes, usually UTF-8 but not always. A byte that is
 // not part of valid UTF-8 is held as the lone surrogate U+DC00 + byte (it can never come from

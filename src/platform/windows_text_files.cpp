@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/buffered_writer.h"
+#include "platform/default_paths.h"
 #include "platform/line_reader.h"
 #include "platform/replace_by_rename.h"
 
@@ -306,6 +307,10 @@ std::unique_ptr<TextWriter> WindowsTextFiles::CreateTextFile(std::u16string_view
   if (!(why = CreateTempBeside(probe))) return nullptr;
   probe.RemoveTemp();
   return std::make_unique<ReplacingWriter>(target, readFiles_.StartWatch());
+}
+
+std::u16string WindowsTextFiles::CurrentFolder() {
+  return CurrentDirectory();
 }
 
 }  // namespace kelvora

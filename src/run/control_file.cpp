@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/cp932.h"
+#include "platform/utf8.h"
 #include "run/control_batches.h"
 #include "run/control_lines.h"
 #include "run/messages.h"
@@ -217,6 +218,7 @@ class CharacterLines {
   }
 
   std::vector<CharacterVotes> Take() { return std::move(characters_); }
+  bool HasCharacters() const { return !characters_.empty(); }
 
  private:
   std::optional<std::u16string> StartCharacter(std::u16string_view text, std::int64_t line) {
@@ -277,6 +279,12 @@ class CharacterLines {
 
 }  // namespace
 
+void Utf8Evidence::Add(std::string_view bytes) {
+  if (!valid_ || IsAsciiOnly(bytes)) return;
+  nonAscii_ = true;
+  valid_ = !MayBeCharacterLine(bytes) && IsValidUtf8(bytes);
+}
+
 void ClassifyBatch(LineBatch& batch, const KeyIndex& keys) {
   batch.votes.resize(batch.size());
   batch.timedEnds.resize(batch.size());
@@ -305,7 +313,13 @@ Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path) {
   std::u16string keyLine;
   for (std::u16string* line : {&header.value.folder, &header.value.title, &keyLine}) {
     if ((header.stop = reader.RequireLine())) return header;
-    *line = DecodeCp932(reader.Next());
+    const std::string_view bytes = reader.Next();
+    if (line == &header.value.folder && bytes.starts_with("\xEF\xBB\xBF")) {
+      header.stop = messages::Utf8Control(path);
+      return header;
+    }
+    header.value.encoding.Add(bytes);
+    *line = DecodeCp932(bytes);
   }
   std::replace(header.value.folder.begin(), header.value.folder.end(), u'/', u'\\');
   header.value.keys = SplitKeys(keyLine);
@@ -319,15 +333,19 @@ namespace {
 
 // The lines read on this thread and classified by the batches' helpers (or here).
 // `pending` is the line just read, which another follows.
+// `encoding` sees every line while it may still be UTF-8 (a CP932 character line ends that).
 std::optional<std::u16string> ReadInBatches(ControlReader& reader, CharacterLines& characters,
-                                            ControlBatches& batches, std::string_view pending) {
+                                            ControlBatches& batches, std::string_view pending,
+                                            Utf8Evidence& encoding) {
   const ControlBatches::Join join = [&](const LineBatch& batch) { return characters.Join(batch); };
   LineBatch* batch = &batches.Open(reader.line());
   batch->Add(pending);
   for (;;) {
     // Copied, as looking for the next line may move the reader's buffer; the last line, known
     // to be the last once no other follows it, is never interpreted.
-    batch->Add(reader.Next());
+    const std::string_view next = reader.Next();
+    encoding.Add(next);
+    batch->Add(next);
     if (reader.AtEnd()) {
       batch->bytes.resize(batch->size() == 1 ? 0 : batch->ends[batch->size() - 2]);
       batch->ends.pop_back();
@@ -358,7 +376,7 @@ class FinishReading {
 
 Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16string_view path,
                                                   const KeyIndex& keys, bool keepVotes,
-                                                  ControlBatches* batches) {
+                                                  ControlBatches* batches, Utf8Evidence encoding) {
   const FinishReading finish(batches);
   Phase<std::vector<CharacterVotes>> result;
   ControlReader reader(control, path, kHeaderLines);
@@ -371,13 +389,20 @@ Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16s
   std::string line(reader.Next());
   std::size_t read = line.size();
   while (!reader.AtEnd()) {
+    if (!characters.HasCharacters()) encoding.Add(line);
     if (batched && read >= batches->bytesAlone()) {
-      result.stop = ReadInBatches(reader, characters, *batches, line);
+      result.stop = ReadInBatches(reader, characters, *batches, line, encoding);
       break;
     }
     if ((result.stop = characters.Interpret(line, reader.line()))) break;
     line.assign(reader.Next());
     read += line.size();
+  }
+  if (!characters.HasCharacters() && encoding.Possible()) {
+    // Read on to the end, only to tell a UTF-8 file: its first vote line stopped the reading.
+    encoding.Add(line);
+    while (encoding.Possible() && !reader.AtEnd()) encoding.Add(reader.Next());
+    if (encoding.Shown() && reader.ok()) result.stop = messages::Utf8Control(path);
   }
   if (!result.stop && !reader.ok()) result.stop = messages::CannotReadInput(path);
   result.value = characters.Take();

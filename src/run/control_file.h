@@ -28,10 +28,24 @@ struct Phase {
   std::optional<std::u16string> stop;
 };
 
+// Whether the lines seen so far are those of a control file saved as UTF-8 (Notepad's default)
+// rather than CP932: all valid UTF-8, some not ASCII, none with "キャラクター" in CP932.
+class Utf8Evidence {
+ public:
+  void Add(std::string_view bytes);
+  bool Possible() const { return valid_; }
+  bool Shown() const { return valid_ && nonAscii_; }
+
+ private:
+  bool valid_ = true;
+  bool nonAscii_ = false;
+};
+
 struct ControlHeader {
   std::u16string folder;  // every "/" turned into "\"
   std::u16string title;
   std::vector<std::u16string> keys;
+  Utf8Evidence encoding;  // of the three lines
 };
 
 // A vote that gets a time: the first log with its key, and the post index.
@@ -63,16 +77,21 @@ struct VoteClass {
 //   "" -> kEmpty     "1005" -> kNoHyphen     "100-x" -> kBadIndex (only with a listed key)
 VoteClass ClassifyVote(std::u16string_view vote, const KeyIndex& keys);
 
-// Reads lines 1 to 3. `path` names the file in messages.
+// Reads lines 1 to 3. `path` names the file in messages. A file that begins with a UTF-8
+// byte-order mark stops here.
 Phase<ControlHeader> ReadHeader(TextReader& control, std::u16string_view path);
 
 class ControlBatches;
 
 // Reads from the 4th line to the end; the last line is never interpreted. With `batches`, the
 // vote lines are cut and classified by whichever threads help those batches (the votes' texts
-// are then not kept), with the same result.
+// are then not kept), with the same result. When no character line was found and every line
+// (with the header's, `encoding`) is UTF-8 with some text that is not ASCII, the run stops with
+// the message that the file is UTF-8 and how to save it as CP932, instead of the fault the CP932
+// reading would report (a vote line before any character).
 Phase<std::vector<CharacterVotes>> ReadCharacters(TextReader& control, std::u16string_view path,
                                                   const KeyIndex& keys, bool keepVotes,
-                                                  ControlBatches* batches = nullptr);
+                                                  ControlBatches* batches = nullptr,
+                                                  Utf8Evidence encoding = {});
 
 }  // namespace kelvora

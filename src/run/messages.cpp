@@ -1,6 +1,8 @@
 #include "run/messages.h"
 
 #include "platform/decimal_text.h"
+#include "platform/default_paths.h"
+#include "platform/log_path.h"
 #include "platform/utf8.h"
 
 namespace kelvora::messages {
@@ -99,6 +101,10 @@ std::u16string PathExcerpt(std::u16string_view path) {
   return Join({Visible(path.substr(0, CutPoint(path, kHead))), u"…", Visible(path.substr(tail))});
 }
 
+std::u16string InputMissing(std::u16string_view path, const std::u16string& currentFolder) {
+  return Join({kInputMissing, FileLine(PathTried(path, currentFolder))});
+}
+
 std::u16string SameFile(std::u16string_view path) {
   return Join({u"Input file と Output file が同じファイルです", FileLine(path)});
 }
@@ -121,6 +127,12 @@ std::u16string CannotWriteOutput(std::u16string_view path, const FileResult& why
                  FileLine(path), u"\n読み込んだファイル: ", PathExcerpt(why.detail())});
   }
   return Join({u"Output file に書き込めません", FileLine(path), ReasonLine(why)});
+}
+
+std::u16string Utf8Control(std::u16string_view path) {
+  return Join({u"Input file が UTF-8 で保存されています。Shift_JIS で保存し直してください",
+               FileLine(path),
+               u"\n保存のしかた: メモ帳なら「名前を付けて保存」で「エンコード」を ANSI にします"});
 }
 
 std::u16string TooFewLines(std::u16string_view path, std::int64_t lines) {
@@ -155,16 +167,30 @@ std::u16string TooManyVotes(std::u16string_view path, std::int64_t line, std::u1
       {u"キャラクター", Quoted(name), u"の投票が多すぎます (32767 票まで)", LineItems(path, line)});
 }
 
+// What a hand-typed vote most often holds instead of ASCII, as a last line: "" for none.
+std::u16string_view VoteHint(std::u16string_view vote) {
+  if (vote.find_first_of(u"－‐−ー") != vote.npos) {
+    return u"\nヒント: 全角のハイフンがあります。半角の \"-\" にしてください";
+  }
+  if (vote.find_first_of(u"０１２３４５６７８９") != vote.npos) {
+    return u"\nヒント: 全角の数字があります。半角の数字にしてください";
+  }
+  if (vote.find_first_of(u",，、") != vote.npos) {
+    return u"\nヒント: 票の区切りは「, 」(半角のカンマと半角スペース 1 つ) です";
+  }
+  return {};
+}
+
 std::u16string VoteWithoutHyphen(std::u16string_view path, std::int64_t line,
                                  std::u16string_view name, std::u16string_view vote) {
   return Join({u"投票に \"-\" がありません", LineItems(path, line), u"\nキャラクター: ",
-               Excerpt(name), u"\n投票: ", Quoted(vote)});
+               Excerpt(name), u"\n投票: ", Quoted(vote), VoteHint(vote)});
 }
 
 std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u16string_view name,
                             std::u16string_view vote) {
   return Join({u"投票のレス番号が正しくありません (0 から 32767 の数字)", LineItems(path, line),
-               u"\nキャラクター: ", Excerpt(name), u"\n投票: ", Quoted(vote)});
+               u"\nキャラクター: ", Excerpt(name), u"\n投票: ", Quoted(vote), VoteHint(vote)});
 }
 
 std::u16string OutOfMemory(std::u16string_view path) {
@@ -172,9 +198,9 @@ std::u16string OutOfMemory(std::u16string_view path) {
 }
 
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
-                         const FileResult& why) {
+                         const FileResult& why, const std::u16string& currentFolder) {
   if (why.problem() == FileResult::Problem::kNulInName) {
-    return Join({u"スレッドキーまたはフォルダに NUL 文字があり、どのファイルも指せません",
+    return Join({u"スレッドキーまたはフォルダーに NUL 文字があり、どのファイルも指せません",
                  FileLine(path), u"\nスレッドキー: ", Quoted(key)});
   }
   std::u16string_view what = error == LogError::kMissing ? u"スレッドログが存在しません"
@@ -182,7 +208,12 @@ std::u16string LogFailed(LogError error, std::u16string_view path, std::u16strin
                              : error == LogError::kReadFailed
                                  ? u"スレッドログを読み込めません"
                                  : u"スレッドログの行が多すぎます (32767 行まで)";
-  return Join({what, FileLine(path), u"\nスレッドキー: ", Quoted(key), ReasonLine(why)});
+  const std::u16string system = LogPathForSystem(path);
+  const bool relative = IsRelativePath(system) && !currentFolder.empty();
+  return Join({what, FileLine(PathTried(system, currentFolder)),
+               relative ? u"\n(1 行目のフォルダーは今のフォルダー " : u"",
+               relative ? PathExcerpt(currentFolder) : u"", relative ? u" から探します)" : u"",
+               u"\nスレッドキー: ", Quoted(key), ReasonLine(why)});
 }
 
 }  // namespace kelvora::messages

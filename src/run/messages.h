@@ -30,12 +30,16 @@ inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りない�
 inline constexpr std::u16string_view kUnexpectedFailure =
     u"予期しないエラーのため、この操作を中止しました";
 
+// kInputMissing with the path that was looked at: a relative one in `currentFolder`.
+std::u16string InputMissing(std::u16string_view path, const std::u16string& currentFolder = {});
 std::u16string SameFile(std::u16string_view path);
 std::u16string CannotOpenInput(std::u16string_view path, const FileResult& why = {});
 std::u16string CannotReadInput(std::u16string_view path);
 std::u16string CannotCreateOutput(std::u16string_view path, const FileResult& why = {});
 // Also the refusal of a table that would replace a file the run reads.
 std::u16string CannotWriteOutput(std::u16string_view path, const FileResult& why = {});
+// The control file was saved as UTF-8: how to save it as Shift_JIS.
+std::u16string Utf8Control(std::u16string_view path);
 std::u16string TooFewLines(std::u16string_view path, std::int64_t lines);
 std::u16string TooManyKeys(std::u16string_view path, std::int64_t keys);
 std::u16string VoteBeforeCharacter(std::u16string_view path, std::int64_t line,
@@ -49,8 +53,10 @@ std::u16string VoteWithoutHyphen(std::u16string_view path, std::int64_t line,
 std::u16string BadPostIndex(std::u16string_view path, std::int64_t line, std::u16string_view name,
                             std::u16string_view vote);
 std::u16string OutOfMemory(std::u16string_view path);
+// `path` is the log's path in the run's own form ("logs\\1.dat"); the message gives the path
+// the system was asked for and, when the folder of line 1 is relative, the folder it is in.
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
-                         const FileResult& why = {});
+                         const FileResult& why = {}, const std::u16string& currentFolder = {});
 
 // "\n理由: " and the system's reason for a failed file operation; empty when it gave none. For a
 // file the run read, also the path it was read by ("\n読み込んだファイル: logs\1.dat").

@@ -41,7 +41,7 @@ Phase<RunFiles> OpenFiles(std::u16string_view input, std::u16string_view output,
   if (FileResult probe = files.FileExists(input); !probe) {
     // Something that is there but is no file gets its own reason, not "does not exist".
     opened.stop = probe.problem() == FileResult::Problem::kMissing
-                      ? std::u16string(messages::kInputMissing)
+                      ? messages::InputMissing(input, files.CurrentFolder())
                       : messages::CannotOpenInput(input, probe);
   } else if (files.SameFile(input, output)) {
     opened.stop = messages::SameFile(input);
@@ -71,10 +71,11 @@ LoadedLog LoadLog(std::u16string_view folder, std::u16string_view key, TextFiles
 }
 
 // The first log that failed, in key order, is the one reported.
-std::optional<std::u16string> LogFault(const std::vector<LoadedLog>& logs) {
+std::optional<std::u16string> LogFault(const std::vector<LoadedLog>& logs, TextFiles& files) {
   for (const LoadedLog& loaded : logs) {
     if (loaded.error != LogError::kNone) {
-      return messages::LogFailed(loaded.error, loaded.log.FileName, loaded.log.DatKey, loaded.why);
+      return messages::LogFailed(loaded.error, loaded.log.FileName, loaded.log.DatKey, loaded.why,
+                                 files.CurrentFolder());
     }
   }
   return std::nullopt;
@@ -123,7 +124,8 @@ class RunPhases {
     std::atomic<std::size_t> nextLog{0};
     ParallelFor(threads, threads, [&](std::size_t t) {
       if (t == 0) {
-        characters = ReadCharacters(control, input_, keys, options_.keepVotes, helped);
+        characters = ReadCharacters(control, input_, keys, options_.keepVotes, helped,
+                                    header.value.encoding);
         controlStopped = characters.stop.has_value();
       }
       for (;;) {
@@ -141,7 +143,7 @@ class RunPhases {
       result_.logLines.push_back(loaded.log.LineCount());
     }
     if (characters.stop) return characters.stop;
-    if (std::optional<std::u16string> fault = LogFault(logs)) return fault;
+    if (std::optional<std::u16string> fault = LogFault(logs, files_)) return fault;
     if (std::optional<std::u16string> fault = VoteFault(characters.value)) return fault;
 
     std::vector<CRes> loaded;
@@ -221,12 +223,14 @@ RunResult RunWithLineScan(LineScan scan, std::u16string_view inputPath,
                           std::u16string_view outputPath, WindowServices& window, TextFiles& files,
                           RunOptions options) {
   RunResult result;
+  result.input = inputPath;
   files.StartRun();  // only what this run reads is kept from being replaced by its table
   try {
     result.outcome = Execute(inputPath, outputPath, window, files, options, scan, result);
   } catch (const std::bad_alloc&) {
     // The files are closed and the new table is dropped unwritten, so the old one stays.
     result = RunResult();
+    result.input = inputPath;
     window.ShowMessage(messages::OutOfMemory(inputPath));
     result.outcome = RunOutcome::kStopped;
   }

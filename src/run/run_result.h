@@ -46,6 +46,7 @@ struct CharacterResult {
 
 struct RunResult {
   RunOutcome outcome = RunOutcome::kStopped;
+  std::u16string input;   // the control file's path as given
   std::u16string folder;  // the folder line with every "/" as "\"
   std::u16string title;
   std::vector<std::u16string> keys;         // in key-line order

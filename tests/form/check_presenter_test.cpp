@@ -63,12 +63,14 @@ class RecordingCheckView : public CheckWindowView {
 Finding Found(Kind kind, std::int64_t line, std::u16string post) {
   Finding finding;
   finding.kind = kind;
-  finding.character = u"さくら";
+  // Whole strings moved in: GCC 12 for MinGW warns falsely (restrict) on a literal assigned to
+  // a string member of the finding.
+  finding.character = std::u16string(u"さくら");
   finding.line = line;
-  finding.key = u"k";
+  finding.key = std::u16string(u"k");
   finding.post = post;
-  finding.vote = u"k-" + post;
-  finding.note = u"説明";
+  finding.vote = std::u16string(u"k-").append(post);
+  finding.note = std::u16string(u"説明");
   return finding;
 }
 

@@ -44,12 +44,21 @@ struct Sample {
   }
   std::string Read(const std::string& name) const { return dir.Read("sample/" + name); }
   std::string Table() const { return Read("goutput.txt"); }
+  std::string Folder() const { return (dir.path() / "sample").string(); }
   std::size_t Files() const {
     return std::distance(std::filesystem::directory_iterator(dir.path() / "sample"), {});
   }
 
   TempDir dir;
 };
+
+// `text` with every "{dir}" written as the sample's folder, the current folder of its runs.
+inline std::string InSample(std::string text, const Sample& sample) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) {
+    text.replace(at, 5, sample.Folder());
+  }
+  return text;
+}
 #endif
 
 }  // namespace kelvora::testing

@@ -35,11 +35,14 @@ class MemoryTextFiles : public TextFiles {
   std::unique_ptr<TextReader> OpenTextFile(std::u16string_view path, FileResult& why) override;
   std::unique_ptr<TextWriter> CreateTextFile(std::u16string_view path, FileResult& why) override;
   void StartRun() override { readFiles_.ForgetClosed(); }
+  std::u16string CurrentFolder() override { return currentFolder_; }
+  void SetCurrentFolder(std::u16string folder) { currentFolder_ = std::move(folder); }
 
  private:
   static std::u16string Key(std::u16string_view path);
 
   std::map<std::u16string, std::string> files_;
+  std::u16string currentFolder_;
   std::set<std::u16string> folders_;
   std::set<std::u16string> failOpen_;
   std::map<std::u16string, std::size_t> failReadAfter_;

@@ -150,7 +150,7 @@ class Form1Test : public QObject {
     // The sample has votes that need a look: a fourth line says how many.
     const QStringList done = {
         QStringLiteral("logs"), QStringLiteral("第3回 学園キャラクター人気投票 (2004/01/01)"),
-        QStringLiteral("終了しました"), QStringLiteral("確認が必要な票: 110 (表示 → 検票)")};
+        QStringLiteral("終了しました"), QStringLiteral("確認が必要な票: 19 票 (表示 → 検票)")};
     QCOMPARE(form.Picture1->Lines(), done);
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(ReadFile(sample.output()),
@@ -171,7 +171,10 @@ class Form1Test : public QObject {
     form.TextInput->setText(sample.dir.filePath(QStringLiteral("none.txt")));
     form.Picture1->Print(QStringLiteral("from before"));
     QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
-    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Input file が存在しません")});
+    QCOMPARE(
+        dialogs.messages,
+        QStringList{QStringLiteral("Input file が存在しません\nファイル: ") +
+                    QDir::toNativeSeparators(sample.dir.filePath(QStringLiteral("none.txt")))});
     QVERIFY(form.Picture1->Lines().isEmpty());
     QVERIFY(!QFile::exists(sample.output()));
   }
@@ -250,7 +253,7 @@ class Form1Test : public QObject {
     QCOMPARE(window->windowTitle(), QStringLiteral("検票"));
 
     QAbstractItemModel* model = window->FindingList->model();
-    QCOMPARE(model->rowCount(), 110);
+    QCOMPARE(model->rowCount(), 19);
     QStringList header;
     for (int c = 0; c < model->columnCount(); ++c) {
       header.append(model->headerData(c, Qt::Horizontal).toString());
@@ -259,7 +262,7 @@ class Form1Test : public QObject {
                                   QStringLiteral("行"), QStringLiteral("票"),
                                   QStringLiteral("キー"), QStringLiteral("番号"),
                                   QStringLiteral("3番目の欄"), QStringLiteral("説明")}));
-    QCOMPARE(window->CountLabel->text(), QStringLiteral("110 / 110 件"));
+    QCOMPARE(window->CountLabel->text(), QStringLiteral("19 / 19 件"));
     // 説明 shows right after 種類, in sight without scrolling.
     QHeaderView* shown = window->FindingList->horizontalHeader();
     QCOMPARE(shown->visualIndex(7), 1);
@@ -276,7 +279,7 @@ class Form1Test : public QObject {
     ShowKind(window, QStringLiteral("時刻なし"));
     QCOMPARE(Column(window, 0), QStringList(8, QStringLiteral("時刻なし")));
     QCOMPARE(Column(window, 6), QStringList(8, QStringLiteral("あぼーん")));
-    QCOMPARE(window->CountLabel->text(), QStringLiteral("8 / 110 件"));
+    QCOMPARE(window->CountLabel->text(), QStringLiteral("8 / 19 件"));
     QTest::mouseClick(window->SaveButton, Qt::LeftButton);  // only the rows shown
     QCOMPARE(ReadFile(saved).count("\r\n"), 9);
     ShowKind(window, QStringLiteral("ログの範囲外"));
@@ -308,6 +311,31 @@ class Form1Test : public QObject {
     QCOMPARE(dialogs.messages,
              QStringList{QStringLiteral("検票の表を書き込めません\nファイル: ") + nowhere +
                          QStringLiteral("\n理由: No such file or directory")});
+  }
+
+  // The kinds of a hand-made list's slips are listed and offered in the kind filter like any.
+  void slipsOfAHandMadeListAreListedByKind() {
+    Form1 form(dialogs, files);
+    Sample sample;
+    Load(sample, form);
+    QList<QByteArray> lines = ReadFile(sample.input()).split('\n');
+    lines[5].replace(", \r", "\r");  // line 6 without the ", " after its last vote
+    lines = lines.mid(0, 29);        // the closing lines deleted: line 29 is the last
+    WriteFile(sample.input(), lines.join('\n') + '\n');
+    QTest::mouseClick(form.CommandExecute, Qt::LeftButton);
+    QCOMPARE(form.Picture1->Lines().last(), QStringLiteral("確認が必要な票: 24 票 (表示 → 検票)"));
+    form.MenuCheck->trigger();
+    auto* window = form.findChild<CheckWindow*>(QStringLiteral("CheckWindow"));
+    QVERIFY(window);
+    QVERIFY(window->KindFilter->findText(QStringLiteral("最終行の票 (1)")) >= 0);
+    QVERIFY(window->KindFilter->findText(QStringLiteral("末尾の票 (1)")) >= 0);
+    ShowKind(window, QStringLiteral("最終行の票"));
+    QCOMPARE(Column(window, 1), QStringList{QStringLiteral("冬木ゆき")});
+    QCOMPARE(Column(window, 2), QStringList{QStringLiteral("29")});
+    ShowKind(window, QStringLiteral("末尾の票"));
+    QCOMPARE(Column(window, 2), QStringList{QStringLiteral("6")});
+    QCOMPARE(Column(window, 3), QStringList{QStringLiteral("1072915200-14")});
+    QVERIFY(Column(window, 7).first().contains(QStringLiteral("読まれていません")));
   }
 
   void cleanPollAddsNoLineAndAStopDisablesTheCheck() {

@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/text.h"
 #include "win32/form1.h"
 #include "win32/form_fixture.h"
@@ -97,7 +99,7 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   EXPECT_TRUE(Greyed(form, L"検票"));  // nothing to check before a run
   LoadSample(form);
   Click(form.CommandExecute);
-  EXPECT_EQ(form.Picture1().Lines().back(), L"確認が必要な票: 110 (表示 → 検票)");
+  EXPECT_EQ(form.Picture1().Lines().back(), L"確認が必要な票: 19 票 (表示 → 検票)");
   EXPECT_FALSE(Greyed(form, L"検票"));
   Choose(form, L"表示", L"検票");
   ASSERT_TRUE(form.Check);
@@ -109,11 +111,11 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   EXPECT_EQ(ClassOf(check.FindingList), WC_LISTVIEWW);
   EXPECT_EQ(GetWindowLongW(check.FindingList, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
 
-  EXPECT_EQ(ListView_GetItemCount(check.FindingList), 110);
+  EXPECT_EQ(ListView_GetItemCount(check.FindingList), 19);
   EXPECT_EQ(Headers(check), (std::vector<std::wstring>{L"種類", L"キャラクター", L"行", L"票",
                                                        L"キー", L"番号", L"3番目の欄", L"説明"}));
-  EXPECT_EQ(Text(check.CountLabel), L"110 / 110 件");
-  EXPECT_EQ(Text(check.KindFilter), L"すべて (110)");
+  EXPECT_EQ(Text(check.CountLabel), L"19 / 19 件");
+  EXPECT_EQ(Text(check.KindFilter), L"すべて (19)");
   // 説明 shows right after 種類, in sight without scrolling.
   int order[8] = {};
   ASSERT_TRUE(ListView_GetColumnOrderArray(check.FindingList, 8, order));
@@ -140,7 +142,7 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   ShowKind(check, L"時刻なし");
   EXPECT_EQ(Column(check, 0), std::vector<std::wstring>(8, L"時刻なし"));
   EXPECT_EQ(Column(check, 6), std::vector<std::wstring>(8, L"あぼーん"));
-  EXPECT_EQ(Text(check.CountLabel), L"8 / 110 件");
+  EXPECT_EQ(Text(check.CountLabel), L"8 / 19 件");
   Click(check.SaveButton);                                      // only the rows shown
   EXPECT_EQ(dialogs.saveStarts.at(1), Utf16(saved.wstring()));  // where the last went
   EXPECT_EQ(CrLfs(ReadBytes(saved)), 9u);
@@ -163,7 +165,7 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   ClickHeader(check, 0);
   const std::vector<std::wstring> kinds = Column(check, 0);
   EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end()));
-  EXPECT_EQ(check.Shown().size(), 110u);
+  EXPECT_EQ(check.Shown().size(), 19u);
 
   const std::u16string nowhere = Utf16((dir.path() / "none" / "report.tsv").wstring());
   dialogs.saves = {SaveChoice{nowhere, 0}};
@@ -179,6 +181,38 @@ TEST_F(Win32Check, CheckWindowListsFiltersSortsAndSavesTheFindingsOfTheRun) {
   EXPECT_FALSE(IsWindowVisible(check.Handle()));
   Choose(form, L"表示", L"検票");
   EXPECT_TRUE(IsWindowVisible(check.Handle()));
+}
+
+// The kinds of a hand-made list's slips are listed and offered in the kind filter like any.
+TEST_F(Win32Check, SlipsOfAHandMadeListAreListedByKind) {
+  Form1 form(dialogs, files, exit);
+  LoadSample(form);
+  const std::filesystem::path input = dir.path() / "graphbase.txt";
+  std::string bytes = ReadBytes(input);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  lines[5].erase(lines[5].size() - 2);  // line 6 without the ", " after its last vote
+  lines.resize(29);                     // the closing lines deleted: line 29 is the last
+  std::ofstream out(input, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << line << "\r\n";
+  out.close();
+  Click(form.CommandExecute);
+  EXPECT_EQ(form.Picture1().Lines().back(), L"確認が必要な票: 24 票 (表示 → 検票)");
+  Choose(form, L"表示", L"検票");
+  ASSERT_TRUE(form.Check);
+  CheckWindow& check = *form.Check;
+  ShowKind(check, L"最終行の票");
+  EXPECT_EQ(Column(check, 1), std::vector<std::wstring>{L"冬木ゆき"});
+  EXPECT_EQ(Column(check, 2), std::vector<std::wstring>{L"29"});
+  EXPECT_EQ(Text(check.CountLabel), L"1 / 19 件");
+  ShowKind(check, L"末尾の票");
+  EXPECT_EQ(Column(check, 2), std::vector<std::wstring>{L"6"});
+  EXPECT_EQ(Column(check, 3), std::vector<std::wstring>{L"1072915200-14"});
+  EXPECT_NE(Column(check, 7).at(0).find(L"読まれていません"), std::wstring::npos);
 }
 
 TEST_F(Win32Check, CleanPollAddsNoLineAndAStopGreysTheCheck) {

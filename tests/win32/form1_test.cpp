@@ -19,7 +19,7 @@ namespace {
 
 // The run's three lines, and the check's line for the sample's votes that need a look.
 const std::vector<std::wstring> kDone = {L"logs", L"第3回 学園キャラクター人気投票 (2004/01/01)",
-                                         L"終了しました", L"確認が必要な票: 110 (表示 → 検票)"};
+                                         L"終了しました", L"確認が必要な票: 19 票 (表示 → 検票)"};
 
 TEST_F(Win32Form, DefaultsArePathsInTheCurrentDirectoryWithARootDoubled) {
   struct Case {
@@ -175,7 +175,10 @@ TEST_F(Win32Form, MissingInputShowsTheMessageAndClearsTheBox) {
   SetWindowTextW(form.TextInput, (dir.path() / "none.txt").wstring().c_str());
   std::filesystem::remove(Output());
   Click(form.CommandExecute);
-  EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{u"Input file が存在しません"});
+  const std::wstring missing = (dir.path() / "none.txt").wstring();
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::u16string>{u"Input file が存在しません\nファイル: " +
+                                        std::u16string(missing.begin(), missing.end())});
   EXPECT_EQ(dialogs.cursors, std::vector<HCURSOR>{kArrow});  // not the wait cursor
   EXPECT_EQ(GetCursor(), kArrow);
   EXPECT_TRUE(form.Picture1().Lines().empty());
