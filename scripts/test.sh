@@ -32,6 +32,7 @@ run_step() {
       ;;
     windows) bash scripts/test-windows.sh ;;
     packages) bash scripts/test-packages.sh ;;
+    *) echo "test.sh: no step $1 (the steps: ${steps[*]})" >&2 && return 2 ;;
   esac
 }
 
