@@ -40,7 +40,15 @@ if [ "${1:-}" = --step ]; then
   step=$2
   log=build/test-logs/$step.log
   start=$SECONDS
-  if (run_step "$step") >"$log" 2>&1 </dev/null; then
+  # Not as an if's condition, where bash would ignore set -e and go on after a failing command.
+  set +e
+  (
+    set -e
+    run_step "$step"
+  ) >"$log" 2>&1 </dev/null
+  status=$?
+  set -e
+  if [ "$status" -eq 0 ]; then
     echo "== $step: passed in $((SECONDS - start)) s"
     exit 0
   fi
