@@ -1,6 +1,6 @@
 // make_poll DIR LOGS LINES CHARACTERS VOTES [OPTION...]: writes a synthetic poll (see
 // poll_generator.h). Options: --keys=consecutive, --keys=random-length, --votes-in-key-order,
-// --votes-per-line=N, --centiseconds.
+// --votes-per-line=N, --centiseconds, --votes-in-bodies (and a skeleton for the extraction).
 
 #include <cstdio>
 #include <string>
@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
       shape.votesPerLine = std::stol(option.substr(perLine.size()));
     } else if (option == "--centiseconds") {
       shape.centiseconds = true;
+    } else if (option == "--votes-in-bodies") {
+      shape.voteBodies = true;
     } else {
       std::fprintf(stderr, "make_poll: unknown option: %s\n", argv[i]);
       return 2;

@@ -93,14 +93,25 @@ void WritePoll(const std::filesystem::path& dir, const PollShape& shape) {
       std::snprintf(clock, sizeof clock, "%02ld:%02ld:%02ld", second / 3600, second / 60 % 60,
                     second % 60);
       std::string id;
-      for (int k = 0; k < 10; ++k) id += hex[random.Below(16)];
+      if (shape.voteBodies) {
+        // Ten in eleven voters post once; the pool makes the others post again.
+        std::uint64_t voter =
+            random.Below(static_cast<std::uint64_t>(shape.logs * shape.lines) * 10 / 11 + 1);
+        for (int k = 0; k < 10; ++k, voter /= 16) id += hex[voter % 16];
+      } else {
+        for (int k = 0; k < 10; ++k) id += hex[random.Below(16)];
+      }
+      std::string vote;
+      if (shape.voteBodies && roll < 850) {
+        vote = " &lt;&lt;chara" + std::to_string(random.Below(shape.characters)) + "&gt;&gt; <br> ";
+      }
       std::string time = roll < 15 ? "" : std::string(" ") + clock;
       if (shape.centiseconds && !time.empty()) {
         std::snprintf(clock, sizeof clock, ".%02d", static_cast<int>(random.Below(100)));
         time += clock;
       }
-      text += name + "<>sage<>2004/01/09" + weekday + time + " ID:" + id + "<>" + body + " " +
-              std::to_string(i) + "<>\r\n";
+      text += name + "<>sage<>2004/01/09" + weekday + time + " ID:" + id + "<>" + vote + body +
+              " " + std::to_string(i) + "<>\r\n";
     }
     std::ofstream(dir / "logs" / std::filesystem::path(DecodeCp932(key) + u".dat"),
                   std::ios::binary)
@@ -124,6 +135,15 @@ void WritePoll(const std::filesystem::path& dir, const PollShape& shape) {
   }
   control += Sjis("以上") + "\r\n";
   std::ofstream(dir / "graphbase.txt", std::ios::binary) << control;
+  if (shape.voteBodies) {
+    std::string skeleton =
+        (dir / "logs").string() + "\r\n" + Sjis("合成データ 人気投票") + "\r\n" + keyLine + "\r\n";
+    for (long c = 0; c < shape.characters; ++c) {
+      skeleton += Sjis("■キャラクター") + "chara" + std::to_string(c) + Sjis("　") + "\r\n";
+    }
+    skeleton += Sjis("以上") + "\r\n";
+    std::ofstream(dir / "skeleton.txt", std::ios::binary) << skeleton;
+  }
 }
 
 void WritePoll(const std::filesystem::path& dir, long logs, long lines, long characters,

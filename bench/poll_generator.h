@@ -23,6 +23,10 @@ struct PollShape {
   bool votesInKeyOrder = false;  // else each vote's log is drawn at random
   long votesPerLine = 20;
   bool centiseconds = false;  // clocks as "09:21:35.07", as boards write them today
+  // Most bodies also name a character as voters write it ("&lt;&lt;chara12&gt;&gt;"), and IDs
+  // come from a pool a little smaller than the posts (some voters post twice); DIR/skeleton.txt
+  // then holds lines 1 to 3 and the character lines, for a vote extraction over the same logs.
+  bool voteBodies = false;
 };
 
 void WritePoll(const std::filesystem::path& dir, const PollShape& shape);

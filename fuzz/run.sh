@@ -21,7 +21,7 @@ if ! can_fuzz; then
 fi
 cmake --preset fuzz >/dev/null
 source scripts/jobs.sh
-targets=(post_time log run check)
+targets=(post_time log run check extract)
 cmake --build --preset fuzz "${build_jobs[@]}" --target "${targets[@]/#/fuzz_}"
 artifacts=$PWD/build/fuzz/artifacts
 mkdir -p "$artifacts"

@@ -45,3 +45,14 @@ cmp "$work/windows/goutput.txt" examples/expected/goutput.txt
   </dev/null >/dev/null 2>&1)
 cmp "$work/windows/report.tsv" examples/expected/report.tsv
 echo "kelvora-cli.exe and kelvora-cli wrote the same table ($(wc -c <"$work/linux/goutput.txt") bytes)"
+
+echo "== the extraction example under wine"
+cp -r examples/extract "$work/extract"
+(cd "$work/extract" && "$wine" "$OLDPWD/build/mingw/kelvora-cli.exe" --extract graphbase.txt \
+  --extract-list list.tsv skeleton.txt </dev/null >/dev/null 2>&1)
+cmp "$work/extract/graphbase.txt" examples/extract/expected/graphbase.txt
+cmp "$work/extract/list.tsv" examples/extract/expected/list.tsv
+(cd "$work/extract" && "$wine" "$OLDPWD/build/mingw/kelvora-cli.exe" --yes graphbase.txt \
+  </dev/null >/dev/null 2>&1)
+cmp "$work/extract/goutput.txt" examples/extract/expected/goutput.txt
+echo "kelvora-cli.exe extracted the example's control file byte for byte"

@@ -49,8 +49,9 @@ class CheckContext {
 // The findings about each vote alone: keys, ranges, clocks, rounding, the deadline, the date.
 void FindVoteFaults(const CheckContext& context, const std::optional<PostDate>& pollDate,
                     std::vector<Placed>& out);
-// The findings about votes, characters, keys and logs taken together.
-void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out);
+// The findings about votes, characters, keys and logs taken together; a post may be counted for
+// up to `perPost` different characters.
+void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out, int perPost = 1);
 // Keys written otherwise than listed, and votes whose post lacks the character's name.
 void FindWritingFaults(const CheckContext& context, std::vector<Placed>& out);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check/join.h"
+#include "check/per_post.h"
 #include "platform/cp932.h"
 #include "platform/decimal_text.h"
 #include "run/control_lines.h"
@@ -104,6 +105,7 @@ class ControlLines {
       return true;
     }
     if (current_ && TakeAliases(text)) return true;
+    if (!text.empty() && text.front() == kReviewLineMark) return true;
     if (IsVoteLine(text)) {
       if (!current_) return true;  // the run stopped there: no check is made
       hasVoteLine_ = true;

@@ -128,7 +128,7 @@ CheckResult CheckPoll(const PollRecord& poll, const std::vector<LogScan>& scans,
   result.pollDate = options.pollDate ? options.pollDate : MostCommonDate(context);
   std::vector<Placed> placed;
   FindVoteFaults(context, result.pollDate, placed);
-  FindGroupFaults(context, placed);
+  FindGroupFaults(context, placed, options.perPost);
   FindWritingFaults(context, placed);
   // A line's own finding comes after those of the votes read from it.
   for (Finding& finding : lineFindings) placed.push_back({std::move(finding), SIZE_MAX});

@@ -75,7 +75,18 @@ void ForEachShared(std::vector<std::pair<Key, const VoteView*>>& items, Visit vi
 
 using PostKey = std::pair<std::int32_t, std::int32_t>;  // log and post index
 
-void SamePosts(const CheckContext& context, std::vector<Placed>& out) {
+// Whether every vote is for another character: a post naming several entrants, as a poll that
+// allows it counts it.
+bool DistinctCharacters(const std::vector<const VoteView*>& votes) {
+  for (std::size_t i = 0; i < votes.size(); ++i) {
+    for (std::size_t k = 0; k < i; ++k) {
+      if (votes[k]->chara == votes[i]->chara) return false;
+    }
+  }
+  return true;
+}
+
+void SamePosts(const CheckContext& context, std::vector<Placed>& out, int perPost) {
   std::vector<std::pair<PostKey, const VoteView*>> posts;
   for (const VoteView& view : context.votes()) {
     if (Counted(view.vote->state) && view.vote->log >= 0 && view.vote->post >= 0) {
@@ -83,6 +94,7 @@ void SamePosts(const CheckContext& context, std::vector<Placed>& out) {
     }
   }
   ForEachShared(posts, [&](const PostKey&, const std::vector<const VoteView*>& votes) {
+    if (std::ssize(votes) <= perPost && DistinctCharacters(votes)) return;
     const std::u16string note =
         OneCharacter(votes)
             ? Join({u"同じ書き込みを同じキャラクターに ", ToDecimal(std::ssize(votes)),
@@ -218,12 +230,12 @@ void Utf8Logs(const CheckContext& context, std::vector<Placed>& out) {
 
 }  // namespace
 
-void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out) {
+void FindGroupFaults(const CheckContext& context, std::vector<Placed>& out, int perPost) {
   SameKeys(context, out);
   ForeignLogs(context, out);
   Utf8Logs(context, out);
   SameNames(context, out);
-  SamePosts(context, out);
+  SamePosts(context, out, perPost);
   SameIds(context, out);
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "check/join.h"
+#include "check/per_post.h"
 #include "check/report.h"
 #include "cli/stdout_result.h"
 #include "platform/utf8.h"
@@ -89,7 +90,8 @@ bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, Check
 std::optional<check::PollCheck> CheckAfterRun(const RunResult& run, const CheckRequest& request,
                                               std::u16string_view input, CliContext& context) {
   try {
-    return check::CheckRun(run, context.files, {request.pollDate});
+    const int perPost = check::PerPostOfControlFile(context.files, input);
+    return check::CheckRun(run, context.files, {request.pollDate, perPost});
   } catch (const std::bad_alloc&) {
     // The table is written already; the outputs after the check are still tried. A check
     // that was not asked for only leaves its line out.

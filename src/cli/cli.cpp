@@ -6,6 +6,7 @@
 
 #include "cli/chart_command.h"
 #include "cli/check_output.h"
+#include "cli/extract_command.h"
 #include "cli/output_clashes.h"
 #include "cli/terminal_services.h"
 #include "platform/default_paths.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "        kelvora-cli [--yes] --from-table TABLE グラフのオプション\n"
     "        kelvora-cli [--yes] [--report FILE] [--votes FILE] [--poll-date DATE]\n"
     "                    [INPUT [OUTPUT]]\n"
+    "        kelvora-cli [--yes] --extract OUT [抽出のオプション] [INPUT]\n"
     "人気投票の票を 1 時間ごとの集計表にします。\n"
     "\n"
     "  INPUT          入力ファイル (CP932)。省略時: ./graphbase.txt\n"
@@ -51,11 +53,27 @@ constexpr const char* kUsage =
     "検票のオプションを付けると、種類ごとの件数を標準エラー出力に出します。\n"
     "集計が終わると、確認が必要な票があればその数を標準エラー出力に出します。\n"
     "\n"
+    "票の抽出 (INPUT は雛形: 1～3 行目とキャラクター行):\n"
+    "  --extract OUT          ログの書き込みから票を読み取り、確認の行の付いた\n"
+    "                         入力ファイルを OUT に書く\n"
+    "  --poll-date DATE       投票日 (YYYY/MM/DD)。省略時: 名前の合った書き込みが最も多い日\n"
+    "  --open H:MM:SS         この時刻から数える (省略時 0:00:00)\n"
+    "  --close H:MM:SS        この時刻まで数える (省略時 23:00:59)\n"
+    "  --per-post N           1 レスで投票できる人数 (省略時 1)\n"
+    "  --markers OPEN,CLOSE   名前を囲む記号 (省略時 <<,>>)\n"
+    "  --code REGEX           1 レスにちょうど 1 つ要る投票コードの正規表現\n"
+    "  --revote first|superset  first: ID の最初の有効な書き込みを数える (省略時)。\n"
+    "                         superset: キャラクターを増やした後の書き込みで置き換える\n"
+    "  --extract-list FILE|-  書かれた名前を 1 行ずつ書く (TSV、CP932)。\n"
+    "                         - は標準出力に UTF-8 で書く\n"
+    "  --strict               全角・半角などの違いを除いてやっと合った名前を数えない\n"
+    "抽出は、投票日と種類ごとの件数を標準エラー出力に出します。\n"
+    "\n"
     "--yes がないとき、すでにある OUTPUT、グラフ、順位のファイルは、端末で y と\n"
     "答えたときだけ置き換えます。標準入力が端末でなければ置き換えません。\n"
     "\n"
     "終了コード: 0 終了、1 メッセージを出して中止、2 使い方の誤り、\n"
-    "3 OUTPUT、グラフ、順位のファイルを置き換えなかった。\n"
+    "3 OUTPUT、グラフ、順位のファイル、OUT を置き換えなかった。\n"
     "検票のファイルを書けなかったときも 1 です。\n";
 
 int UsageError(CliContext& context, const std::string& problem) {
@@ -75,6 +93,10 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
   std::vector<std::string> args = allArgs;
   ChartRequest chart;
   if (std::optional<std::string> problem = TakeChartOptions(args, chart)) {
+    return UsageError(context, *problem);
+  }
+  ExtractRequest extraction;
+  if (std::optional<std::string> problem = TakeExtractOptions(args, extraction)) {
     return UsageError(context, *problem);
   }
   bool yes = false;
@@ -108,6 +130,17 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
       paths.push_back(arg);
     }
   }
+  if (extraction.asked) {
+    if (chart.Any() || chart.fromTable) {
+      return UsageError(context, "--extract とグラフ・順位のオプションは一緒に指定できません");
+    }
+    if (check.asked || check.skip) {
+      return UsageError(context, "--extract と検票のオプションは一緒に指定できません");
+    }
+    if (paths.size() > 1) {
+      return UsageError(context, "--extract のときのファイルは INPUT (雛形) だけです: " + paths[1]);
+    }
+  }
   if (check.skip && check.asked) {
     return UsageError(context, "--no-check と検票のオプションは一緒に指定できません");
   }
@@ -134,6 +167,7 @@ int RunCli(const std::vector<std::string>& allArgs, CliContext& context, ChartOu
     return UsageError(context, *clash);
   }
   TerminalServices terminal(context.in, context.out, context.err, answer, context.outIsTerminal);
+  if (extraction.asked) return RunExtract(extraction, input, context, terminal);
   if (chart.fromTable) return ChartFromTable(chart, context, charts, terminal);
   if (std::optional<int> stop =
           PrepareChartOutputs(chart, {input, output}, context, charts, terminal)) {

@@ -6,6 +6,7 @@
 //   kelvora-cli [--yes] [--chart FILE] [--chart-top N] [--ranking FILE|-] [INPUT [OUTPUT]]
 //   kelvora-cli [--yes] --from-table TABLE [--chart FILE] [--chart-top N] [--ranking FILE|-]
 //   kelvora-cli [--yes] [--report FILE] [--votes FILE] [--poll-date YYYY/MM/DD] [INPUT [OUTPUT]]
+//   kelvora-cli [--yes] --extract OUT [extraction options, see extract_command.h] [INPUT]
 //
 // INPUT and OUTPUT default to graphbase.txt and goutput.txt in the current directory. The three
 // status lines go to stdout, messages and the overwrite question to stderr, all as UTF-8.

@@ -1,5 +1,9 @@
 #include "extract/extract_options.h"
 
+#include <regex>
+
+#include "extract/post_reader.h"
+
 namespace kelvora::extract {
 namespace {
 
@@ -78,6 +82,15 @@ std::optional<Revote> ParseRevote(std::u16string_view text) {
   if (text == u"first") return Revote::kFirst;
   if (text == u"superset") return Revote::kSuperset;
   return std::nullopt;
+}
+
+bool IsCodePattern(std::u16string_view text) {
+  try {
+    PostReader reader(kDefaultOpenMarker, kDefaultCloseMarker, text);
+    return true;
+  } catch (const std::regex_error&) {
+    return false;
+  }
 }
 
 }  // namespace kelvora::extract

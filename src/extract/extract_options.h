@@ -5,6 +5,7 @@
 // accept and refuse the same texts.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct ExtractOptions {
   Revote revote = Revote::kFirst;
   bool strict = false;  // a name found only after folding is not counted
   int threads = 0;      // at most this many threads; 0: as many as the CPUs the process may use
+  // Where the list goes when listPath is "-": its rows as UTF-8 text (the command line's stdout).
+  std::function<void(std::string_view utf8)> listToStream;
 };
 
 // "H:MM:SS" with one or two digits for the hour (0-23): seconds since midnight.
@@ -52,5 +55,7 @@ struct Markers {
 std::optional<Markers> ParseMarkers(std::u16string_view text);
 // "first" or "superset".
 std::optional<Revote> ParseRevote(std::u16string_view text);
+// Whether the text is a regular expression (ECMAScript) a vote code can be looked for with.
+bool IsCodePattern(std::u16string_view text);
 
 }  // namespace kelvora::extract

@@ -3,6 +3,7 @@
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
 #include "check/check_run.h"
+#include "check/per_post.h"
 #include "form/event_guard.h"
 #include "form/extract_presenter.h"
 #include "form/view_services.h"
@@ -64,7 +65,9 @@ RunResult FormLogic::ExecuteNow(RunOptions options) {
     options.keepVotes = true;  // the check needs every vote's result
     run = Run(input, output, services, files_, options);
     if (run.outcome == RunOutcome::kFinished) {
-      findings_ = check::CheckRun(run, files_).result.findings;
+      // A file an extraction generated says how many entrants one post may name.
+      const check::CheckOptions checking{std::nullopt, check::PerPostOfControlFile(files_, input)};
+      findings_ = check::CheckRun(run, files_, checking).result.findings;
       lastRun_ = TableOfRun(run);
       lastRunTable_ = output;
     }
