@@ -50,6 +50,8 @@ if [ "${1:-}" = --step ]; then
   set -e
   if [ "$status" -eq 0 ]; then
     echo "== $step: passed in $((SECONDS - start)) s"
+    # CTest's own closing lines, so that the counts show beside the steps.
+    grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || true
     exit 0
   fi
   echo "== $step: FAILED after $((SECONDS - start)) s; the end of $log:" >&2
