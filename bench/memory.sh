@@ -11,8 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mib=${1:-64}
 if ! command -v /usr/bin/time >/dev/null; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get install -y -qq time >/dev/null
+  bash scripts/install-deps.sh bench
 fi
 jobs=$(nproc); [ "$jobs" -gt 6 ] && jobs=6
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_BUILD_GUI=OFF >/dev/null

@@ -80,13 +80,15 @@ install(FILES ${KELVORA_PACKAGING_DIR}/copyright ${changelog_gz} ${PROJECT_SOURC
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/ja/guide.md ${PROJECT_SOURCE_DIR}/docs/ja/guide.html
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/ja)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-        PATTERN expected EXCLUDE)
+# The sample's tracked files, listed when they are installed (tree-files.cmake).
+install(CODE "include(\"${CMAKE_CURRENT_LIST_DIR}/tree-files.cmake\")
+kelvora_install_tree_files(\"${PROJECT_SOURCE_DIR}\" examples ${CMAKE_INSTALL_DOCDIR}/examples)")
 
 if(KELVORA_BUILD_GUI)
   set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   install(FILES ${PROJECT_SOURCE_DIR}/data/kelvora.svg DESTINATION ${icons}/scalable/apps)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/hicolor/ DESTINATION ${icons})
+  install(CODE "include(\"${CMAKE_CURRENT_LIST_DIR}/tree-files.cmake\")
+kelvora_install_tree_files(\"${PROJECT_SOURCE_DIR}\" data/icons/hicolor ${icons})")
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -7,9 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 python=/usr/bin/python3
 if ! "$python" -c 'import markdown' 2>/dev/null; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get install -y -qq --no-install-recommends python3 python3-markdown >/dev/null
+  bash scripts/install-deps.sh guide
 fi
 if [ "${1:-}" = "--check" ]; then
   rendered=$(mktemp -t kelvora-guide-XXXXXX.html)

@@ -5,14 +5,7 @@
 #   bash scripts/make-icons.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-need=()
-command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
-command -v convert >/dev/null || need+=(imagemagick)
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+bash scripts/install-deps.sh icons
 
 work=$(mktemp -d -t kelvora-icons-XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -9,13 +9,7 @@
 # Rerun it after changing the window: bash scripts/screenshot-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends \
-  cmake make g++-mingw-w64-x86-64 googletest wine wine64 \
-  fonts-ipafont-gothic fonts-wine locales imagemagick >/dev/null
+bash scripts/install-deps.sh windows screenshots-windows
 
 work=$(mktemp -d -t kelvora-windows-shot-XXXXXX)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)

@@ -8,10 +8,7 @@
 # Rerun it after changing the window: bash scripts/screenshot.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-$SUDO apt-get install -y -qq --no-install-recommends xvfb xdotool imagemagick >/dev/null
+bash scripts/install-deps.sh build screenshots
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target kelvora
 

@@ -6,34 +6,33 @@
 # report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends \
-  cmake make g++ g++-mingw-w64-x86-64 googletest wine wine64 \
-  fonts-ipafont-gothic fonts-wine locales >/dev/null
+bash scripts/install-deps.sh build windows
+source scripts/jobs.sh
 
 work=$(mktemp -d -t kelvora-windows-XXXXXX)
+# A fresh prefix, or the one scripts/test.sh made for this script while the builds ran; set
+# before the clean-up, so that it stops this prefix's wine alone.
+export WINEPREFIX=${KELVORA_WINE_PREFIX:-$work/prefix}
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-export WINEPREFIX=$work/prefix
 echo "== wine prefix"
 source scripts/wine-prefix.sh null
 
 echo "== mingw build"
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "${KELVORA_JOBS:-$(nproc)}"
+cmake --build --preset mingw "${build_jobs[@]}"
+# The tests run side by side in the one prefix: each window test finds its windows by its own
+# process, and only one of them uses the clipboard.
 echo "== tests under wine (the core, the window)"
-ctest --preset mingw
+ctest --preset mingw -j "$jobs"
 echo "== the window's tests again at 144 DPI"
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 "$wineserver" -w
-ctest --preset mingw -R '^win32_'
+ctest --preset mingw -j "$jobs" -R '^win32_'
 
 echo "== the sample under wine and on Linux"
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "${KELVORA_JOBS:-$(nproc)}" --target kelvora-cli
+cmake --build --preset dev "${build_jobs[@]}" --target kelvora-cli
 for side in windows linux; do
   cp -r examples "$work/$side"
   rm -f "$work/$side/goutput.txt"

@@ -3,6 +3,7 @@
 # Japanese Windows at 96 DPI (code page 932, a Japanese dialog font, the caption buttons' font).
 # With "null" as the first argument the prefix draws into memory and needs no X display.
 #   source scripts/wine-prefix.sh null
+# Run as a script (bash scripts/wine-prefix.sh null), it only makes the prefix.
 # Needs the packages wine wine64 fonts-ipafont-gothic fonts-wine locales.
 
 # Wine takes its code page and the system dialog font from the locale.
@@ -17,6 +18,9 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
+# A prefix this script made before (scripts/test.sh makes them while the builds run) is used as
+# it is: making one takes several seconds.
+if [ -f "$WINEPREFIX/.kelvora-prefix" ]; then return 0 2>/dev/null || exit 0; fi
 "$wine" wineboot -i >/dev/null 2>&1
 "$wineserver" -w
 if [ "${1:-}" = null ]; then
@@ -31,3 +35,4 @@ fi
 for marlett in /usr/share/wine/fonts/marlett.ttf /usr/share/fonts/truetype/wine/marlett.ttf; do
   if [ -f "$marlett" ]; then cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"; break; fi
 done
+touch "$WINEPREFIX/.kelvora-prefix"

@@ -74,7 +74,12 @@ void ExpectEveryWayTheSame(const std::string& bytes, const std::string& what,
   }
 }
 
-const std::string kHeader = "logs\r\ntitle\r\n100 200 300 " + EncodeCp932(u"スレ") + " 100\r\n";
+// Keys not in ASCII: one of code page 932, one that two byte pairs stand for ("≒" is 81 E0 and
+// 87 90), one with a byte that is no character.
+const std::string kHeader = "logs\r\ntitle\r\n100 200 300 " + EncodeCp932(u"スレ") + " 100 " +
+                            EncodeCp932(u"≒") +
+                            " \x82"
+                            "1\r\n";
 std::string Character(const std::string& name) {
   return EncodeCp932(u"■キャラクター") + name + EncodeCp932(u"　12票") + "\r\n";
 }
@@ -143,26 +148,25 @@ TEST(ControlBatches, LargeFilesReadAsLineByLine) {
   }
 }
 
-// A vote line that is not ASCII is cut on its bytes: it gives what its decoded text gives, cut
-// and classified as text, with bytes that are no character next to every ASCII it looks for.
-TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
-  const std::string pieces[] = {"100",  "200",  "-",    "-",        ", ",
-                                ",",    " ",    "1",    "7",        "\x82",
-                                "\x81", "\xB1", "\xFF", "\x82\xA0", EncodeCp932(u"スレ")};
-  std::uint64_t state = 77;
+// Random vote lines made of `pieces`, read from their bytes, give what their decoded text
+// gives, cut and classified as text.
+void ExpectBytesReadAsText(const std::vector<std::string>& pieces, std::uint64_t state,
+                           std::uint64_t longest) {
   auto next = [&](std::uint64_t n) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     return (state >> 33) % n;
   };
   for (int round = 0; round < 3000; ++round) {
     std::string line;
-    for (std::uint64_t k = 0, n = 1 + next(30); k < n; ++k) line += pieces[next(std::size(pieces))];
+    for (std::uint64_t k = 0, n = 1 + next(longest); k < n; ++k)
+      line += pieces[next(pieces.size())];
     line += ", ";
     const Reading read = Read(kHeader + Character("a") + line + "\r\nend\r\n", 0, false);
     ASSERT_FALSE(read.characters.stop) << round;
     const CharacterVotes& chara = read.characters.value.at(0);
     // The same line taken as text.
-    const std::vector<std::u16string> keys = {u"100", u"200", u"300", u"スレ", u"100"};
+    const std::vector<std::u16string> keys = {u"100", u"200", u"300",    u"スレ",
+                                              u"100", u"≒",   u"\uFFFD1"};
     const KeyIndex index(keys);
     std::vector<std::pair<int, int>> timed;
     std::size_t count = 0;
@@ -175,14 +179,32 @@ TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
       ended = kind.kind != VoteKind::kListed && kind.kind != VoteKind::kUnlisted;
       return true;
     });
-    EXPECT_EQ(chara.count, count) << round;
-    EXPECT_EQ(chara.listEnded, ended) << round;
-    ASSERT_EQ(chara.timed.size(), timed.size()) << round;
+    EXPECT_EQ(chara.count, count) << line;
+    EXPECT_EQ(chara.listEnded, ended) << line;
+    ASSERT_EQ(chara.timed.size(), timed.size()) << line;
     for (std::size_t v = 0; v < timed.size(); ++v) {
-      EXPECT_EQ(chara.timed[v].log, timed[v].first) << round;
-      EXPECT_EQ(chara.timed[v].post, timed[v].second) << round;
+      EXPECT_EQ(chara.timed[v].log, timed[v].first) << line;
+      EXPECT_EQ(chara.timed[v].post, timed[v].second) << line;
     }
   }
+}
+
+// A vote line that is not ASCII is cut on its bytes: it gives what its decoded text gives, cut
+// and classified as text, with bytes that are no character next to every ASCII it looks for.
+TEST(ControlBatches, VoteLinesNotInAsciiReadAsTheirText) {
+  ExpectBytesReadAsText({"100", "200", "-", "-", ", ", ",", " ", "1", "7", "\x82", "\x81", "\xB1",
+                         "\xFF", "\x82\xA0", EncodeCp932(u"スレ"), "\x81\xE0", "\x87\x90", "\x87"},
+                        77, 30);
+}
+
+// An ASCII line's separators and "-" come from masks of 64 bytes, and an index of up to five
+// digits is read as one word: lines across several blocks, indexes of every length around the
+// limit, with blanks, and bytes just outside the digits.
+TEST(ControlBatches, AsciiVoteLinesReadAsTheirText) {
+  ExpectBytesReadAsText(
+      {"100", "200", "300",   "-",     "-",     ", ",    ", ",    ",", " ", "\t",
+       "0",   "7",   "29999", "32767", "32768", "99999", "00012", "/", ":", "1073000000"},
+      91, 80);
 }
 
 // A control file saved as UTF-8 stops with the same message however it is read, also when its

@@ -170,6 +170,22 @@ TEST(Cp932, LoneBytesWhereThePlatformsDiffer) {
   EXPECT_EQ(DecodeCp932("\x80\xA0\xFD\xFE\xFF"), expected);
 }
 
+// Lines of every length up to past two blocks of 64, ASCII, and with one high byte at each
+// place in turn: the blocks, the 16-byte steps and the bytes after them all look.
+TEST(Cp932, AsciiOnlyWhereNoByteHasItsHighBit) {
+  for (std::size_t size = 0; size <= 150; ++size) {
+    std::string bytes(size, 'a');
+    EXPECT_TRUE(IsAsciiOnly(bytes)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      bytes[at] = '\x80';
+      EXPECT_FALSE(IsAsciiOnly(bytes)) << size << " " << at;
+      bytes[at] = '\x7f';
+      EXPECT_TRUE(IsAsciiOnly(bytes)) << size << " " << at;
+      bytes[at] = 'a';
+    }
+  }
+}
+
 TEST(Utf8, RoundTripsAndReplacesMalformedBytes) {
   EXPECT_EQ(ToUtf8(u"キャラ\U0001F600"), "キャラ\xF0\x9F\x98\x80");
   EXPECT_EQ(FromUtf8("キャラ\xF0\x9F\x98\x80"), u"キャラ\U0001F600");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp932.h"
+
 namespace kelvora {
 namespace {
 
@@ -43,12 +45,28 @@ TEST(KeyIndex, FindsTheFirstEqualKeyAsTextOrBytes) {
                                                            {u" 100", -1}};
   for (const auto& [key, found] : cases) {
     EXPECT_EQ(index.Find(std::u16string_view(key)), found) << std::string(key.begin(), key.end());
-    const bool ascii = std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; });
-    if (ascii) {
-      const std::string bytes(key.begin(), key.end());
-      EXPECT_EQ(index.Find(std::string_view(bytes)), found) << bytes;
-    }
+    const std::string bytes = EncodeCp932(key);
+    EXPECT_EQ(index.Find(std::string_view(bytes)), found) << bytes;
   }
+}
+
+// A key not in ASCII is found by its code page 932 bytes only where they decode to it: other
+// bytes of the same text are not found, to be looked up as text.
+TEST(KeyIndex, FindsKeysNotInAsciiByTheirBytesAlone) {
+  const std::vector<std::u16string> keys = {u"≒", u"\uFFFD1", u"?1", u"スレ", u"スレ"};
+  const KeyIndex index(keys);
+  const std::pair<std::string, std::int32_t> cases[] = {
+      {"\x81\xE0", 0},   // the bytes "≒" is encoded as
+      {"\x87\x90", -1},  // the other pair for "≒"
+      {"?1", 2},         // the bytes of "\uFFFD1" would be these: they are the other key's
+      {"\x82"
+       "1",
+       -1},  // a byte of no character, decoding to the key
+      {"\x83\x58\x83\x8C", 3},
+      {"\x83\x58", -1},
+  };
+  for (const auto& [bytes, found] : cases)
+    EXPECT_EQ(index.Find(std::string_view(bytes)), found) << bytes;
 }
 
 TEST(KeyIndex, ManyKeys) {

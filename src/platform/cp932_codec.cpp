@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KELVORA_CP932_SSE2 1
+#endif
+
 #include "platform/cp932.h"
 #include "platform/cp932_table.h"
 #include "platform/utf8.h"
@@ -83,6 +88,19 @@ void AppendEncodedCp932(std::u16string_view text, std::string& out) {
 
 bool IsAsciiOnly(std::string_view bytes) {
   std::size_t i = 0;
+#if defined(KELVORA_CP932_SSE2)
+  // A control file's vote lines are hundreds of bytes: 64 at a time, then 16.
+  __m128i high = _mm_setzero_si128();
+  auto at = [&](std::size_t k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + k));
+  };
+  for (; i + 64 <= bytes.size(); i += 64) {
+    high = _mm_or_si128(
+        high, _mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48))));
+  }
+  for (; i + 16 <= bytes.size(); i += 16) high = _mm_or_si128(high, at(i));
+  if (_mm_movemask_epi8(high) != 0) return false;
+#endif
   std::uint64_t seen = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t chunk;

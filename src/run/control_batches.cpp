@@ -14,7 +14,7 @@ void ControlBatches::Classify(Slot& slot, std::unique_lock<std::mutex>& lock) {
   lock.lock();
   slot.failure = failure;
   slot.state = State::kClassified;
-  changed_.notify_all();
+  classified_.notify_one();  // the reader alone waits for it
 }
 
 bool ControlBatches::HelpOnce() {
@@ -34,7 +34,7 @@ void ControlBatches::HelpUntilRead() {
     if (HelpOnce()) continue;
     std::unique_lock lock(mutex_);
     if (finished_) return;
-    changed_.wait(lock, [&] {
+    filled_.wait(lock, [&] {
       if (finished_) return true;
       for (std::size_t k = 0; k < count_; ++k) {
         if (At(k).state == State::kFilled) return true;
@@ -63,7 +63,7 @@ LineBatch& ControlBatches::Open(std::int64_t firstLine) {
 std::optional<std::u16string> ControlBatches::Submit(bool last, const Join& join) {
   std::unique_lock lock(mutex_);
   At(count_ - 1).state = State::kFilled;
-  changed_.notify_all();
+  filled_.notify_one();  // one batch, for one helper
   for (;;) {
     while (count_ > 0 && At(0).state == State::kClassified) {
       Slot& head = At(0);
@@ -84,7 +84,7 @@ std::optional<std::u16string> ControlBatches::Submit(bool last, const Join& join
     if (filled < count_) {
       Classify(At(filled), lock);
     } else {
-      changed_.wait(lock, [&] { return At(0).state == State::kClassified; });
+      classified_.wait(lock, [&] { return At(0).state == State::kClassified; });
     }
   }
 }
@@ -92,7 +92,7 @@ std::optional<std::u16string> ControlBatches::Submit(bool last, const Join& join
 void ControlBatches::FinishReading() {
   std::lock_guard lock(mutex_);
   finished_ = true;
-  changed_.notify_all();
+  filled_.notify_all();
 }
 
 }  // namespace kelvora

@@ -91,7 +91,10 @@ class ControlBatches {
   const KeyIndex& keys_;
   std::size_t bytesAlone_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Apart, so that a change wakes only who waits for it: a helper for a filled batch, the
+  // reader for a classified one (with one for both, every batch woke every thread).
+  std::condition_variable filled_;
+  std::condition_variable classified_;
   std::array<Slot, kInFlight> slots_;
   std::size_t head_ = 0;   // the oldest batch in flight
   std::size_t count_ = 0;  // batches in flight, the open one among them

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -28,15 +29,48 @@ namespace {
 constexpr std::size_t kMaxCount = 32767;  // keys, characters and votes are signed 16-bit counts
 constexpr std::int64_t kHeaderLines = 3;
 
+// The post index after a vote's "-" at `hyphen`, as PostIndexValue reads it.
+template <class Char>
+KELVORA_INLINE std::int32_t VotePostIndex(std::basic_string_view<Char> vote, std::size_t hyphen) {
+  return PostIndexValue(
+      std::basic_string_view<Char>(vote.data() + hyphen + 1, vote.size() - hyphen - 1));
+}
+// On bytes, a vote of eight bytes or more with one to five bytes of index is read as one word,
+// the eight bytes that end it, the bytes before the index made "0": all eight digits, and at
+// most the limit, or the general way (blanks around the digits, other bytes) decides.
+KELVORA_INLINE std::int32_t VotePostIndex(std::string_view vote, std::size_t hyphen) {
+  const std::size_t size = vote.size() - hyphen - 1;
+  if (vote.size() >= 8 && size - 1 < 5 && std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+    std::uint64_t word;
+    std::memcpy(&word, vote.data() + vote.size() - 8, 8);
+    const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - size))) - 1;
+    word = (word & ~before) | (kZeros & before);
+    // Each byte 0x30 to 0x39: its high nibble 3, and still 3 once 6 is added (a byte of 0xFA or
+    // more, whose carry would reach the next byte, fails the first test).
+    if ((word & kHighNibbles) == kZeros &&
+        ((word + 0x0606060606060606ULL) & kHighNibbles) == kZeros) {
+      // Eight digits, the first in the lowest byte, to their value: pairs, fours, then eight.
+      std::uint64_t value = word - kZeros;
+      value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFULL;
+      value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFULL;
+      value = (value * 10000 + (value >> 32)) & 0xFFFFFFFFULL;
+      return value > 32767 ? -1 : static_cast<std::int32_t>(value);
+    }
+  }
+  return PostIndexValue(std::string_view(vote.data() + hyphen + 1, size));
+}
+
 // `hyphen` is where the first "-" of the vote is, or npos.
 template <class Char>
 KELVORA_INLINE VoteClass Classify(std::basic_string_view<Char> vote, std::size_t hyphen,
                                   const KeyIndex& keys) {
   if (vote.empty()) return {VoteKind::kEmpty};
   if (hyphen == vote.npos) return {VoteKind::kNoHyphen};
-  const std::int32_t log = keys.Find(vote.substr(0, hyphen));
+  const std::int32_t log = keys.Find(std::basic_string_view<Char>(vote.data(), hyphen));
   if (log < 0) return {VoteKind::kUnlisted};
-  const std::int32_t post = PostIndexValue(vote.substr(hyphen + 1));
+  const std::int32_t post = VotePostIndex(vote, hyphen);
   if (post < 0) return {VoteKind::kBadIndex, log};
   return {VoteKind::kListed, log, static_cast<std::int16_t>(post)};
 }
@@ -55,35 +89,6 @@ const Char* NextSeparator(const Char* from, const Char* to, const Char*& hyphen)
   return nullptr;
 }
 
-#if defined(KELVORA_SSE2)
-// The same on bytes, sixteen at a time: a poll's control file is a million votes.
-KELVORA_INLINE const char* NextSeparator(const char* from, const char* to, const char*& hyphen) {
-  hyphen = nullptr;
-  const __m128i commas = _mm_set1_epi8(',');
-  const __m128i spaces = _mm_set1_epi8(' ');
-  const __m128i hyphens = _mm_set1_epi8('-');
-  const char* p = from;
-  for (; to - p >= 17; p += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    const unsigned separators = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(here, commas), _mm_cmpeq_epi8(next, spaces))));
-    unsigned hyphenMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, hyphens)));
-    if (separators != 0) {
-      const int at = std::countr_zero(separators);
-      hyphenMask &= (1u << at) - 1;  // only those before the separator
-      if (hyphen == nullptr && hyphenMask != 0) hyphen = p + std::countr_zero(hyphenMask);
-      return p + at;
-    }
-    if (hyphen == nullptr && hyphenMask != 0) hyphen = p + std::countr_zero(hyphenMask);
-  }
-  const char* firstHyphen = hyphen;
-  const char* found = NextSeparator<char>(p, to, hyphen);
-  if (firstHyphen != nullptr) hyphen = firstHyphen;
-  return found;
-}
-#endif
-
 // Calls vote(piece, hyphen) with every piece before the last ", ", in order, and where its
 // first "-" is (or npos): ForEachVote and a search for the "-", in one pass over the line.
 template <class Char, class Visit>
@@ -99,6 +104,69 @@ void ForEachVoteAndHyphen(std::basic_string_view<Char> line, Visit vote) {
   }
 }
 
+#if defined(KELVORA_SSE2)
+// The separators (", ") and "-" of 64 bytes as bits, the first byte in the lowest; `bytes`
+// holds 65 readable bytes (a separator's space may be the next block's first).
+struct VoteMasks {
+  std::uint64_t separators;
+  std::uint64_t hyphens;
+};
+KELVORA_INLINE VoteMasks MasksOf(const char* bytes) {
+  const __m128i commas = _mm_set1_epi8(',');
+  const __m128i spaces = _mm_set1_epi8(' ');
+  const __m128i dashes = _mm_set1_epi8('-');
+  VoteMasks masks{0, 0};
+  for (int at = 0; at < 64; at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+    const auto pairs = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(here, commas), _mm_cmpeq_epi8(next, spaces))));
+    const auto hyphens =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, dashes)));
+    masks.separators |= static_cast<std::uint64_t>(pairs) << at;
+    masks.hyphens |= static_cast<std::uint64_t>(hyphens) << at;
+  }
+  return masks;
+}
+
+// The same on bytes, from the masks of 64 bytes at a time: a poll's control file is a million
+// votes, and each vote's separator and "-" are then bits of masks made once per block.
+template <class Visit>
+KELVORA_INLINE void ForEachVoteAndHyphen(std::string_view line, Visit vote) {
+  const std::size_t size = line.size();
+  std::size_t start = 0;           // of the vote being cut
+  std::size_t hyphen = line.npos;  // its first "-", once seen
+  // The line's last block, padded with zeros (neither "," nor " " nor "-") to 65 bytes: a
+  // separator's space must be inside the line, as it is when looked for byte by byte.
+  char last[80];
+  for (std::size_t base = 0; base + 1 < size; base += 64) {
+    const char* bytes = line.data() + base;
+    if (size - base < 65) {
+      std::memset(last, 0, sizeof last);
+      std::memcpy(last, bytes, size - base);
+      bytes = last;
+    }
+    VoteMasks masks = MasksOf(bytes);
+    while (masks.separators != 0) {
+      const int at = std::countr_zero(masks.separators);
+      const std::size_t separator = base + static_cast<std::size_t>(at);
+      const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+      if (hyphen == line.npos && (masks.hyphens & before) != 0) {
+        hyphen = base + static_cast<std::size_t>(std::countr_zero(masks.hyphens)) - start;
+      }
+      vote(std::string_view(line.data() + start, separator - start), hyphen);
+      start = separator + 2;
+      hyphen = line.npos;
+      masks.hyphens &= ~(before | (before + 1));  // the ones of this vote and those before
+      masks.separators &= masks.separators - 1;
+    }
+    if (hyphen == line.npos && masks.hyphens != 0) {
+      hyphen = base + static_cast<std::size_t>(std::countr_zero(masks.hyphens)) - start;
+    }
+  }
+}
+#endif
+
 // The marker's characters have one encoding each, so a line whose bytes lack it is no
 // character line; ", " is ASCII, found in the bytes exactly where it is in the text.
 bool MayBeCharacterLine(std::string_view bytes) {
@@ -108,14 +176,18 @@ bool MayBeCharacterLine(std::string_view bytes) {
 
 // A vote cut from a line's bytes, ASCII or not: ",", " " and "-" are below 0x40, never the
 // second byte of a character, so they lie where they lie in the text, and a vote's bytes decode
-// to the vote's text. Only a vote that is not ASCII is decoded, to be looked up as text.
+// to the vote's text, its key's bytes to its key's text and its index's to its index's (a byte
+// that is no character or the first of a pair decodes to no ASCII). A key found by its bytes
+// is the key of the vote's text; a vote not in ASCII whose key is not is decoded, and looked up
+// as text, as its bytes may spell a key otherwise.
 VoteClass ClassifyDecoded(std::string_view vote, const KeyIndex& keys) {
   const std::u16string text = DecodeCp932(vote);
   return Classify(std::u16string_view(text), text.find(u'-'), keys);
 }
 KELVORA_INLINE VoteClass ClassifyBytes(std::string_view vote, std::size_t hyphen, bool asciiLine,
                                        const KeyIndex& keys) {
-  if (asciiLine || IsAsciiOnly(vote)) return Classify(vote, hyphen, keys);
+  const VoteClass byBytes = Classify(vote, hyphen, keys);
+  if (byBytes.kind != VoteKind::kUnlisted || asciiLine || IsAsciiOnly(vote)) return byBytes;
   return ClassifyDecoded(vote, keys);  // apart, so that the usual way is inlined
 }
 

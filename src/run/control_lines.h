@@ -55,20 +55,25 @@ std::optional<VoteParts> SplitVote(std::u16string_view vote);
 // calls it, and an optional of 16 bits comes back through memory, a stall on every call.
 template <class Char>
 std::int32_t PostIndexValue(std::basic_string_view<Char> text) {
-  if (const std::size_t size = text.size(); size - 1 < 4) {
-    // The usual index: one to four digits, which cannot pass the limit. Read without a branch
-    // on its length, as the lengths of a poll's indexes follow no pattern: four places, the
-    // last repeated where it is shorter, each weighted by its power of ten (0 for a repeat).
-    static constexpr std::uint32_t kWeights[4][4] = {
-        {1, 0, 0, 0}, {10, 1, 0, 0}, {100, 10, 1, 0}, {1000, 100, 10, 1}};
+  if (const std::size_t size = text.size(); size - 1 < 5) {
+    // The usual index: one to five digits. Read without a branch on its length, as the lengths
+    // of a poll's indexes follow no pattern: five places, the last repeated where it is
+    // shorter, each weighted by its power of ten (0 for a repeat). Five digits can pass the
+    // limit, which the value is held to at the end (digits only grow it).
+    static constexpr std::uint32_t kWeights[5][5] = {{1, 0, 0, 0, 0},
+                                                     {10, 1, 0, 0, 0},
+                                                     {100, 10, 1, 0, 0},
+                                                     {1000, 100, 10, 1, 0},
+                                                     {10000, 1000, 100, 10, 1}};
     const std::uint32_t* weight = kWeights[size - 1];
     auto digit = [&](std::size_t i) {
       return static_cast<std::uint32_t>(text[i < size ? i : size - 1]) - '0';
     };
-    const std::uint32_t d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3);
-    if ((d0 > 9) + (d1 > 9) + (d2 > 9) + (d3 > 9) == 0) {
-      return static_cast<std::int32_t>(d0 * weight[0] + d1 * weight[1] + d2 * weight[2] +
-                                       d3 * weight[3]);
+    const std::uint32_t d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3), d4 = digit(4);
+    if ((d0 > 9) + (d1 > 9) + (d2 > 9) + (d3 > 9) + (d4 > 9) == 0) {
+      const std::uint32_t value =
+          d0 * weight[0] + d1 * weight[1] + d2 * weight[2] + d3 * weight[3] + d4 * weight[4];
+      return value > 32767 ? -1 : static_cast<std::int32_t>(value);
     }
   }
   auto blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };

@@ -4,55 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/cp932.h"
+
 namespace kelvora {
-namespace {
 
-// MurmurHash64A (Austin Appleby's, of the public domain), eight bytes a step: every byte of a
-// key goes into the hash, so keys that differ in any one byte (consecutive numbers differ in
-// their last ones) get unrelated hashes, and its last steps mix every bit into the low ones.
-constexpr std::uint64_t kMultiplier = 0xc6a4a7935bd1e995ULL;
-constexpr int kShift = 47;
-constexpr std::uint64_t kSeed = 0x9e3779b97f4a7c15ULL;
-
-class Murmur64A {
- public:
-  explicit Murmur64A(std::size_t size) : hash_(kSeed ^ (size * kMultiplier)) {}
-  void Block(std::uint64_t k) {
-    k *= kMultiplier;
-    k ^= k >> kShift;
-    k *= kMultiplier;
-    hash_ ^= k;
-    hash_ *= kMultiplier;
-  }
-  // The last 1 to 7 bytes, the first of them in the lowest byte of `tail`, or none.
-  std::uint64_t Finish(std::uint64_t tail, std::size_t tailSize) {
-    if (tailSize > 0) {
-      hash_ ^= tail;
-      hash_ *= kMultiplier;
-    }
-    hash_ ^= hash_ >> kShift;
-    hash_ *= kMultiplier;
-    hash_ ^= hash_ >> kShift;
-    return hash_;
-  }
-
- private:
-  std::uint64_t hash_;
-};
-
-// `size` bytes (at most eight) as a word, the first in its lowest byte.
-std::uint64_t LoadLittle(const char* bytes, std::size_t size) {
-  std::uint64_t word = 0;
-  if (size == 8 && std::endian::native == std::endian::little) {
-    std::memcpy(&word, bytes, 8);  // a fixed size: one load, no call
-    return word;
-  }
-  for (std::size_t k = 0; k < size; ++k) {
-    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
-  }
-  return word;
-}
-
+namespace key_hash {
 std::uint64_t HashBytes(std::string_view bytes) {
   Murmur64A hash(bytes.size());
   const char* p = bytes.data();
@@ -64,6 +20,15 @@ std::uint64_t HashBytes(std::string_view bytes) {
   }
   return hash.Finish(LoadLittle(p, rest), rest);
 }
+
+}  // namespace key_hash
+
+namespace {
+
+using key_hash::HashAndWords;
+using key_hash::LoadLittle;
+using key_hash::Murmur64A;
+using key_hash::SameBytes;
 
 // Calls byte(b) with each byte of the units' UTF-8 (a lone surrogate as its three bytes).
 template <class Visit>
@@ -109,57 +74,30 @@ std::uint64_t HashUnits(std::u16string_view units) {
   return hash.Finish(word, filled);
 }
 
-// The hash of an ASCII key with its first and last eight bytes, as the slots hold them, from
-// the same loads: most keys are eight to sixteen bytes, two loads in all.
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline std::uint64_t
-HashAndWords(std::string_view key, std::uint64_t& head, std::uint64_t& tail) {
-  const std::size_t size = key.size();
-  if (size < 8) {
-    head = LoadLittle(key.data(), size);
-    tail = 0;
-    return Murmur64A(size).Finish(head, size);
-  }
-  head = LoadLittle(key.data(), 8);
-  tail = LoadLittle(key.data() + size - 8, 8);
-  if (size > 16) return HashBytes(key);
-  Murmur64A hash(size);
-  hash.Block(head);
-  if (size == 16) hash.Block(tail);
-  const std::size_t rest = size & 7;
-  return hash.Finish(rest == 0 ? 0 : tail >> (8 * (8 - rest)), rest);
-}
-
-// Whether `size` bytes at `a` and at `b` are the same, inline: a call to memcmp costs more
-// than comparing a key of ten bytes.
-bool SameBytes(const char* a, const char* b, std::size_t size) {
-  if (size >= 8) {
-    std::uint64_t x = 0, y = 0;
-    for (std::size_t at = 0; at + 8 < size; at += 8) {
-      std::memcpy(&x, a + at, 8);
-      std::memcpy(&y, b + at, 8);
-      if (x != y) return false;
-    }
-    std::memcpy(&x, a + size - 8, 8);  // the last eight, which may overlap the ones before
-    std::memcpy(&y, b + size - 8, 8);
-    return x == y;
-  }
-  for (std::size_t at = 0; at < size; ++at) {
-    if (a[at] != b[at]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
+  // A key not in ASCII gets a second slot for its code page 932 bytes, only where they decode
+  // to the key again: a key with a character outside the code page (encoded as "?") gets none.
+  std::vector<std::string> encoded(keys.size());
+  std::size_t entries = keys.size();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::u16string& key = keys[i];
+    if (std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; })) continue;
+    std::string bytes = EncodeCp932(key);
+    if (DecodeCp932(bytes) != key) continue;
+    encoded[i] = std::move(bytes);
+    ++entries;
+  }
   const unsigned bits =
-      std::max(4u, static_cast<unsigned>(std::bit_width(keys.size() * 2 - (keys.empty() ? 0 : 1))));
+      std::max(4u, static_cast<unsigned>(std::bit_width(entries * 2 - (entries == 0 ? 0 : 1))));
   slots_.resize(std::size_t{1} << bits);
   shift_ = 64 - bits;
-  const std::size_t mask = slots_.size() - 1;
+  auto place = [&](const Slot& entry) {
+    std::size_t slot = Home(entry.hash);
+    while (slots_[slot].index >= 0) slot = (slot + 1) & (slots_.size() - 1);
+    slots_[slot] = entry;
+  };
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::u16string& key = keys[i];
     if (Find(std::u16string_view(key)) >= 0) continue;  // an equal key came first: it is kept
@@ -168,28 +106,26 @@ KeyIndex::KeyIndex(const std::vector<std::u16string>& keys) {
     entry.start = static_cast<std::uint32_t>(units_.size());
     entry.size = static_cast<std::uint32_t>(key.size());
     entry.index = static_cast<std::int32_t>(i);
-    entry.ascii = std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; });
+    entry.forms = kAsText;
+    const bool ascii = std::all_of(key.begin(), key.end(), [](char16_t c) { return c < 0x80; });
+    if (ascii) entry.forms |= kAsBytes;  // its UTF-8 and its bytes are one: so is the hash
     units_ += key;
     for (char16_t c : key) bytes_ += static_cast<char>(c < 0x80 ? c : 0);
     HashAndWords(std::string_view(bytes_).substr(entry.start), entry.head, entry.tail);
-    std::size_t slot = Home(entry.hash);
-    while (slots_[slot].index >= 0) slot = (slot + 1) & mask;
-    slots_[slot] = entry;
-  }
-}
-
-std::int32_t KeyIndex::Find(std::string_view key) const {
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-  const std::uint64_t hash = HashAndWords(key, head, tail);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
-    const Slot& entry = slots_[slot];
-    if (entry.index < 0) return -1;
-    if (entry.hash == hash && entry.size == key.size() && entry.ascii && entry.head == head &&
-        entry.tail == tail &&
-        (key.size() <= 16 || SameBytes(bytes_.data() + entry.start, key.data(), key.size()))) {
-      return entry.index;
+    place(entry);
+    if (!encoded[i].empty()) {
+      // The bytes' slot: their units are placeholders, so that a slot's units and bytes keep
+      // one start; they are never compared, the slot being no text.
+      const std::string& bytes = encoded[i];
+      Slot byBytes;
+      byBytes.start = static_cast<std::uint32_t>(units_.size());
+      byBytes.size = static_cast<std::uint32_t>(bytes.size());
+      byBytes.index = static_cast<std::int32_t>(i);
+      byBytes.forms = kAsBytes;
+      units_.append(bytes.size(), u'\0');
+      bytes_ += bytes;
+      byBytes.hash = HashAndWords(bytes, byBytes.head, byBytes.tail);
+      place(byBytes);
     }
   }
 }
@@ -200,7 +136,7 @@ std::int32_t KeyIndex::Find(std::u16string_view key) const {
   for (std::size_t slot = Home(hash);; slot = (slot + 1) & mask) {
     const Slot& entry = slots_[slot];
     if (entry.index < 0) return -1;
-    if (entry.hash == hash && entry.size == key.size() &&
+    if (entry.hash == hash && entry.size == key.size() && (entry.forms & kAsText) != 0 &&
         std::u16string_view(units_).substr(entry.start, entry.size) == key) {
       return entry.index;
     }
