@@ -2,11 +2,13 @@
 
 #include <new>
 #include <ostream>
+#include <utility>
 
 #include "check/join.h"
 #include "check/per_post.h"
 #include "check/report.h"
 #include "cli/stdout_result.h"
+#include "cli/written_option.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
 
@@ -54,24 +56,15 @@ bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16
 bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, CheckRequest& request,
                      bool& taken, std::string& problem) {
   taken = false;
-  const std::string& arg = args[i];
-  const std::size_t equals = arg.find('=');
-  const std::string name = arg.substr(0, equals);
+  WrittenOption option = SplitOption(args[i]);
+  const std::string& name = option.name;
   if (name != "--report" && name != "--votes" && name != "--poll-date") return true;
   taken = true;
-  std::string value;
-  if (equals != std::string::npos) {
-    value = arg.substr(equals + 1);
-  } else if (i + 1 < args.size()) {
-    value = args[++i];
-  } else {
-    problem = name + " には値が必要です";
+  if (std::optional<std::string> missing = NeedValue(args, i, option)) {
+    problem = std::move(*missing);
     return false;
   }
-  if (value.empty()) {
-    problem = name + " には値が必要です";
-    return false;
-  }
+  const std::string& value = *option.value;
   request.asked = true;
   if (name == "--poll-date") {
     request.pollDate = check::ParseDate(FromUtf8(value));
