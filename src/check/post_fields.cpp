@@ -1,8 +1,8 @@
 #include "check/post_fields.h"
 
 #include "check/date_digits.h"
-#include "check/join.h"
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 
 namespace kelvora::check {
 namespace {

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <utility>
 
-#include "check/join.h"
 #include "check/per_post.h"
 #include "check/report.h"
 #include "cli/stdout_result.h"
 #include "cli/written_option.h"
+#include "platform/text_join.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
 
@@ -42,11 +42,11 @@ bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16
     why = writer->Commit();
     if (why) return true;
   }
-  context.err << ToUtf8(check::Join(
-                     {what,
-                      clobbers ? u"を Input file か Output file に書くことはできません"
-                               : u"を書き込めません",
-                      u"\nファイル: ", messages::PathExcerpt(path), messages::ReasonLine(why)}))
+  context.err << ToUtf8(Join({what,
+                              clobbers ? u"を Input file か Output file に書くことはできません"
+                                       : u"を書き込めません",
+                              u"\nファイル: ", messages::PathExcerpt(path),
+                              messages::ReasonLine(why)}))
               << '\n';
   return false;
 }
@@ -89,8 +89,8 @@ std::optional<check::PollCheck> CheckAfterRun(const RunResult& run, const CheckR
     // The table is written already; the outputs after the check are still tried. A check
     // that was not asked for only leaves its line out.
     if (request.asked) {
-      context.err << ToUtf8(check::Join({u"メモリが足りないため検票できません\nファイル: ",
-                                         messages::PathExcerpt(input)}))
+      context.err << ToUtf8(Join({u"メモリが足りないため検票できません\nファイル: ",
+                                  messages::PathExcerpt(input)}))
                   << '\n';
     }
     return std::nullopt;
