@@ -77,7 +77,7 @@ ExtractDialog::ExtractDialog(Dialogs& dialogs, TextFiles& files,
   layout->addWidget(new QLabel(ToQString(captions::kSummary), this));
   layout->addWidget(Summary, 1);
   layout->addWidget(buttons);
-  resize(640, 480);
+  resize(640, 560);  // room for the whole summary of an extraction
 
   connect(SkeletonButton, &QPushButton::clicked, this, [this] { presenter_.PickSkeleton(); });
   connect(OutputButton, &QPushButton::clicked, this, [this] { presenter_.PickOutput(); });

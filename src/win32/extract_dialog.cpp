@@ -41,7 +41,7 @@ constexpr wchar_t kShownTexts[] =
     L"ファイルが入ります実行で表を作れます";
 
 // Sizes in pixels at 96 DPI.
-constexpr int kClientWidth = 620, kClientHeight = 440;
+constexpr int kClientWidth = 620, kClientHeight = 580;  // the whole summary fits
 constexpr int kMargin = 10, kGap = 6, kRowHeight = 24, kLabelWidth = 110, kButtonWidth = 90;
 
 HWND Child(HWND parent, const wchar_t* type, std::u16string_view text, DWORD style, DWORD exStyle,

@@ -1,22 +1,26 @@
 // Takes pictures of the Win32 window for the README and for review: the file dialog, the
 // message for a missing input, the question before replacing the table, the window after a
 // run, its chart and check windows (表示 → グラフ, 検票), its extraction dialog (ファイル →
-// 票の抽出…) and its version box. Run it in a copy
+// 票の抽出…) after extracting from the sample's examples/extract/ copy, the window once that
+// dialog is closed (the generated file in its Input file box) and its version box. Run it in a copy
 // of the bundled sample; it writes BMP files into the folder it is given.
 //   screenshots.exe OUTPUT-FOLDER
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "form/captions.h"
 #include "platform/native_text_files.h"
 #include "win32/chart_window.h"
 #include "win32/check_window.h"
 #include "win32/dialogs.h"
 #include "win32/form1.h"
+#include "win32/wide.h"
 
 namespace {
 
@@ -56,12 +60,14 @@ void Save(HWND window, const wchar_t* name) {
 }
 
 // Pictures the next dialog of this thread (a system one, or the window class given) once it has
-// drawn, then presses `answer` on it.
+// drawn, then presses `answer` on it. With `press`, the button of that caption is pressed first
+// and the picture taken once the dialog has drawn what it did.
 struct Pending {
   const wchar_t* name = nullptr;
   int answer = IDCANCEL;
   int ticks = 0;
   const wchar_t* type = L"#32770";
+  std::wstring press;
 } gPending;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
@@ -79,13 +85,21 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
   HWND dialog = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
   if (dialog == nullptr || ++gPending.ticks < 3) return;  // let it draw first
+  if (!gPending.press.empty()) {
+    HWND button = FindWindowExW(dialog, nullptr, L"BUTTON", gPending.press.c_str());
+    gPending.press.clear();
+    gPending.ticks = 0;
+    if (button != nullptr) SendMessageW(button, BM_CLICK, 0, 0);
+    return;
+  }
   Save(dialog, gPending.name);
   gPending.name = nullptr;
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(gPending.answer, BN_CLICKED), 0);
 }
 
-void Expect(const wchar_t* name, int answer, const wchar_t* type = L"#32770") {
-  gPending = {name, answer, 0, type};
+void Expect(const wchar_t* name, int answer, const wchar_t* type = L"#32770",
+            std::wstring press = {}) {
+  gPending = {name, answer, 0, type, std::move(press)};
 }
 
 void Pump() {
@@ -143,8 +157,21 @@ int wmain(int argc, wchar_t** argv) {
   Save(form.Check->Handle(), L"check-window.bmp");
   ShowWindow(form.Check->Handle(), SW_HIDE);
   ShowWindow(form.Chart->Handle(), SW_HIDE);
-  Expect(L"extract-dialog.bmp", IDCANCEL, L"KelvoraExtract");  // 閉じる
+  // The extraction on the copy of examples/extract/, run in its folder as the logs are read
+  // from there: the skeleton in the Input file box, the dialog's boxes filled from it, 抽出
+  // pressed, the picture taken with its summary, then 閉じる.
+  if (!SetCurrentDirectoryW(L"extract")) return 1;
+  SetWindowTextW(form.TextInput, L"skeleton.txt");
+  Expect(L"extract-dialog.bmp", IDCANCEL, L"KelvoraExtract",
+         kelvora::win32::Wide(kelvora::captions::kRunExtraction));
   Choose(form.Handle(), L"票の抽出");
+  Pump();
+  Save(form.Handle(), L"extract-done.bmp");
+  GetWindowTextW(form.TextInput, input, 32768);
+  if (std::wstring(input) != L"skeleton_抽出.txt") {
+    std::fwprintf(stderr, L"the Input file box holds %ls, not the generated file\n", input);
+    return 1;
+  }
   Expect(L"version.bmp", IDOK);
   Choose(form.Handle(), L"バージョン情報");
   return 0;
