@@ -1,28 +1,10 @@
 #include "chart/table_messages.h"
 
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 #include "run/messages.h"
 
 namespace kelvora::messages {
-namespace {
-
-std::u16string Join(std::initializer_list<std::u16string_view> parts) {
-  std::u16string text;
-  for (std::u16string_view part : parts) text += part;
-  return text;
-}
-
-std::u16string FileLine(std::u16string_view path) {
-  return Join({u"\nファイル: ", PathExcerpt(path)});
-}
-
-std::u16string LineItems(std::u16string_view path, std::int64_t line, std::u16string_view text) {
-  // A table's line can be of any length: only its start is quoted.
-  return Join({FileLine(path), u"\n行: ", ToDecimal(line), u"\n内容: ", Excerpt(text)});
-}
-
-}  // namespace
-
 std::u16string CannotOpenTable(std::u16string_view path, const FileResult& why) {
   return Join({u"表ファイルを開けません", FileLine(path), ReasonLine(why)});
 }

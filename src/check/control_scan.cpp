@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "check/join.h"
 #include "check/per_post.h"
 #include "platform/cp932.h"
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 #include "run/control_lines.h"
 
 namespace kelvora::check {

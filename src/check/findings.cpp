@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "check/check_context.h"
-#include "check/join.h"
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 
 namespace kelvora::check {
 

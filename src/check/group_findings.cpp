@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "check/check_context.h"
-#include "check/join.h"
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 
 namespace kelvora::check {
 namespace {

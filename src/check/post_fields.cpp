@@ -1,56 +1,22 @@
 #include "check/post_fields.h"
 
-#include "check/join.h"
+#include "check/date_digits.h"
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 
 namespace kelvora::check {
 namespace {
 
+// A date at `at`, its two-digit year read as 20xx (below 70) or 19xx; gives the position after it.
 template <class Char>
-bool IsDigit(Char c) {
-  return c >= Char('0') && c <= Char('9');
-}
-
-// Reads 1 to `most` digits at `at`; the count read, 0 when there is no digit.
-template <class Char>
-std::size_t Digits(std::basic_string_view<Char> text, std::size_t at, std::size_t most,
-                   int& value) {
-  std::size_t n = 0;
-  value = 0;
-  while (at + n < text.size() && n < most && IsDigit(text[at + n])) {
-    value = value * 10 + static_cast<int>(text[at + n] - Char('0'));
-    ++n;
-  }
-  return n;
-}
-
-// A date at `at`: year of 2 or 4 digits, "/", month, "/", day (1 or 2 digits each). Gives the
-// position after it.
-template <class Char>
-std::optional<PostDate> DateAt(std::basic_string_view<Char> text, std::size_t at,
-                               std::size_t* end = nullptr) {
-  PostDate date;
-  const std::size_t yearDigits = Digits(text, at, 4, date.year);
-  if (yearDigits != 2 && yearDigits != 4) return std::nullopt;
-  at += yearDigits;
-  for (int* part : {&date.month, &date.day}) {
-    if (at >= text.size() || text[at] != Char('/')) return std::nullopt;
-    const std::size_t n = Digits(text, at + 1, 2, *part);
-    if (n == 0) return std::nullopt;
-    at += 1 + n;
-  }
-  if (at < text.size() && IsDigit(text[at])) return std::nullopt;
-  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return std::nullopt;
-  if (yearDigits == 2) date.year += date.year < 70 ? 2000 : 1900;
-  if (end) *end = at;
+std::optional<PostDate> PostDateAt(std::basic_string_view<Char> text, std::size_t at,
+                                   std::size_t* end = nullptr) {
+  const std::optional<WrittenDate> written = DateAt(text, at);
+  if (!written) return std::nullopt;
+  PostDate date{written->year, written->month, written->day};
+  if (written->shortYear) date.year += date.year < 70 ? 2000 : 1900;
+  if (end) *end = written->end;
   return date;
-}
-
-template <class Char>
-std::size_t SkipBlanks(std::basic_string_view<Char> text) {
-  std::size_t at = 0;
-  while (at < text.size() && (text[at] == Char(' ') || text[at] == Char('\t'))) ++at;
-  return at;
 }
 
 // A clock at `at` of the form H:MM[:SS[.f…]]; its length, 0 when there is none.
@@ -95,13 +61,13 @@ std::u16string DateText(const PostDate& date) {
 
 std::optional<PostDate> ParseDate(std::u16string_view text) {
   std::size_t end = 0;
-  std::optional<PostDate> date = DateAt(text, 0, &end);
+  std::optional<PostDate> date = PostDateAt(text, 0, &end);
   if (!date || end != text.size() || text.find(u'/') == 2) return std::nullopt;
   return date;
 }
 
 std::optional<PostDate> LeadingDate(std::u16string_view field) {
-  return DateAt(field, SkipBlanks(field));
+  return PostDateAt(field, SkipBlanks(field));
 }
 
 bool BeginsWithDate(std::string_view bytes) {

@@ -1,8 +1,8 @@
 #include "check/report.h"
 
 #include "check/check_context.h"
-#include "check/join.h"
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 #include "platform/utf8.h"
 
 namespace kelvora::check {

@@ -10,6 +10,7 @@
 #include "chart/table_of_run.h"
 #include "chart/table_reader.h"
 #include "cli/stdout_result.h"
+#include "cli/written_option.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
 
@@ -56,35 +57,27 @@ std::optional<std::string> TakeChartOptions(std::vector<std::string>& args, Char
       rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
       break;
     }
-    std::string name = args[i];
-    std::optional<std::string> value;
-    const std::size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
+    WrittenOption option = SplitOption(args[i]);
+    const std::string& name = option.name;
     if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) {
       rest.push_back(args[i]);
       continue;
     }
-    if (!value) {
-      if (i + 1 >= args.size()) return name + " には値が必要です";
-      value = args[++i];
-    }
-    if (value->empty()) return name + " には値が必要です";
+    if (std::optional<std::string> problem = NeedValue(args, i, option)) return problem;
+    const std::string& value = *option.value;
     if (name == "--chart") {
-      if (!FormatOf(PathFromBytes(*value)))
-        return "--chart のファイル名は .svg か .png で終えてください: " + *value;
-      request.chart = PathFromBytes(*value);
+      if (!FormatOf(PathFromBytes(value)))
+        return "--chart のファイル名は .svg か .png で終えてください: " + value;
+      request.chart = PathFromBytes(value);
     } else if (name == "--chart-top") {
-      std::optional<std::size_t> top = ParseTop(*value);
-      if (!top) return "--chart-top には 1 以上の人数か all を指定してください: " + *value;
+      std::optional<std::size_t> top = ParseTop(value);
+      if (!top) return "--chart-top には 1 以上の人数か all を指定してください: " + value;
       request.top = *top;
       request.topGiven = true;
     } else if (name == "--from-table") {
-      request.fromTable = PathFromBytes(*value);
+      request.fromTable = PathFromBytes(value);
     } else {
-      request.ranking = PathFromBytes(*value);
+      request.ranking = PathFromBytes(value);
     }
   }
   if (request.topGiven && !request.chart) return "--chart-top は --chart と一緒に使います";

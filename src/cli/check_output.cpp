@@ -2,11 +2,13 @@
 
 #include <new>
 #include <ostream>
+#include <utility>
 
-#include "check/join.h"
 #include "check/per_post.h"
 #include "check/report.h"
 #include "cli/stdout_result.h"
+#include "cli/written_option.h"
+#include "platform/text_join.h"
 #include "platform/utf8.h"
 #include "run/messages.h"
 
@@ -40,11 +42,11 @@ bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16
     why = writer->Commit();
     if (why) return true;
   }
-  context.err << ToUtf8(check::Join(
-                     {what,
-                      clobbers ? u"を Input file か Output file に書くことはできません"
-                               : u"を書き込めません",
-                      u"\nファイル: ", messages::PathExcerpt(path), messages::ReasonLine(why)}))
+  context.err << ToUtf8(Join({what,
+                              clobbers ? u"を Input file か Output file に書くことはできません"
+                                       : u"を書き込めません",
+                              u"\nファイル: ", messages::PathExcerpt(path),
+                              messages::ReasonLine(why)}))
               << '\n';
   return false;
 }
@@ -54,24 +56,15 @@ bool WriteTable(const std::function<void(const check::RowSink&)>& rows, std::u16
 bool TakeCheckOption(const std::vector<std::string>& args, std::size_t& i, CheckRequest& request,
                      bool& taken, std::string& problem) {
   taken = false;
-  const std::string& arg = args[i];
-  const std::size_t equals = arg.find('=');
-  const std::string name = arg.substr(0, equals);
+  WrittenOption option = SplitOption(args[i]);
+  const std::string& name = option.name;
   if (name != "--report" && name != "--votes" && name != "--poll-date") return true;
   taken = true;
-  std::string value;
-  if (equals != std::string::npos) {
-    value = arg.substr(equals + 1);
-  } else if (i + 1 < args.size()) {
-    value = args[++i];
-  } else {
-    problem = name + " には値が必要です";
+  if (std::optional<std::string> missing = NeedValue(args, i, option)) {
+    problem = std::move(*missing);
     return false;
   }
-  if (value.empty()) {
-    problem = name + " には値が必要です";
-    return false;
-  }
+  const std::string& value = *option.value;
   request.asked = true;
   if (name == "--poll-date") {
     request.pollDate = check::ParseDate(FromUtf8(value));
@@ -96,8 +89,8 @@ std::optional<check::PollCheck> CheckAfterRun(const RunResult& run, const CheckR
     // The table is written already; the outputs after the check are still tried. A check
     // that was not asked for only leaves its line out.
     if (request.asked) {
-      context.err << ToUtf8(check::Join({u"メモリが足りないため検票できません\nファイル: ",
-                                         messages::PathExcerpt(input)}))
+      context.err << ToUtf8(Join({u"メモリが足りないため検票できません\nファイル: ",
+                                  messages::PathExcerpt(input)}))
                   << '\n';
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "check/post_fields.h"
 #include "cli/stdout_result.h"
 #include "cli/terminal_services.h"
+#include "cli/written_option.h"
 #include "extract/extract.h"
 #include "extract/extract_messages.h"
 #include "platform/utf8.h"
@@ -86,15 +87,10 @@ std::optional<std::string> TakeExtractOptions(std::vector<std::string>& args,
       rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
       break;
     }
-    std::string name = args[i];
-    std::optional<std::string> value;
-    const std::size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
+    WrittenOption option = SplitOption(args[i]);
+    const std::string& name = option.name;
     if (name == "--strict") {
-      if (value) return "--strict には値を付けません";
+      if (option.value) return "--strict には値を付けません";
       request.options.strict = true;
       if (request.firstOther.empty()) request.firstOther = name;
       continue;
@@ -105,18 +101,15 @@ std::optional<std::string> TakeExtractOptions(std::vector<std::string>& args,
       rest.push_back(args[i]);
       continue;
     }
-    if (!value) {
-      if (i + 1 >= args.size()) return name + " には値が必要です";
-      value = args[++i];
-    }
-    if (value->empty()) return name + " には値が必要です";
+    if (std::optional<std::string> problem = NeedValue(args, i, option)) return problem;
+    const std::string& value = *option.value;
     if (name == "--extract") {
-      if (request.asked) return "--extract が 2 つあります: " + *value;
+      if (request.asked) return "--extract が 2 つあります: " + value;
       request.asked = true;
     } else if (request.firstOther.empty() && name != "--poll-date") {
       request.firstOther = name;
     }
-    if (std::optional<std::string> problem = Take(name, *value, request.options)) return problem;
+    if (std::optional<std::string> problem = Take(name, value, request.options)) return problem;
   }
   if (!request.asked && !request.firstOther.empty()) {
     return request.firstOther + " は --extract OUT と一緒に使います";

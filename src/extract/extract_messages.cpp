@@ -1,50 +1,36 @@
 #include "extract/extract_messages.h"
 
 #include "platform/decimal_text.h"
+#include "platform/text_join.h"
 #include "run/messages.h"
 
 namespace kelvora::extract {
-namespace {
-
-std::u16string Join(std::initializer_list<std::u16string_view> parts) {
-  std::u16string text;
-  for (std::u16string_view part : parts) text += part;
-  return text;
-}
-
-std::u16string LineItems(std::u16string_view path, std::int64_t line, std::u16string_view text) {
-  return Join({u"\nファイル: ", messages::PathExcerpt(path), u"\n行: ", ToDecimal(line),
-               u"\n内容: ", messages::Excerpt(text)});
-}
-
-}  // namespace
-
 std::u16string EmptyName(std::u16string_view path, std::int64_t line, std::u16string_view text) {
-  return Join({u"雛形のキャラクター名が空です", LineItems(path, line, text)});
+  return Join({u"雛形のキャラクター名が空です", messages::LineItems(path, line, text)});
 }
 
 std::u16string SameName(std::u16string_view path, std::int64_t line, std::u16string_view text,
                         std::int64_t firstLine) {
-  return Join({u"雛形に同じ名前のキャラクターがあります", LineItems(path, line, text),
+  return Join({u"雛形に同じ名前のキャラクターがあります", messages::LineItems(path, line, text),
                u"\n先の行: ", ToDecimal(firstLine)});
 }
 
 std::u16string AliasTaken(std::u16string_view path, std::int64_t line, std::u16string_view text,
                           std::u16string_view alias, std::u16string_view owner) {
-  return Join({u"名前か別名がほかのキャラクターの名前か別名と同じです", LineItems(path, line, text),
-               u"\n名前: 「", messages::Excerpt(alias), u"」\nほかのキャラクター: ",
-               messages::Excerpt(owner)});
+  return Join({u"名前か別名がほかのキャラクターの名前か別名と同じです",
+               messages::LineItems(path, line, text), u"\n名前: 「", messages::Excerpt(alias),
+               u"」\nほかのキャラクター: ", messages::Excerpt(owner)});
 }
 
 std::u16string AliasBeforeCharacter(std::u16string_view path, std::int64_t line,
                                     std::u16string_view text) {
-  return Join({u"別名の行がキャラクター行より前にあります", LineItems(path, line, text)});
+  return Join({u"別名の行がキャラクター行より前にあります", messages::LineItems(path, line, text)});
 }
 
 std::u16string AliasWithComma(std::u16string_view path, std::int64_t line,
                               std::u16string_view text) {
-  return Join(
-      {u"別名の行に \", \" があります (別名は「、」で区切ります)", LineItems(path, line, text)});
+  return Join({u"別名の行に \", \" があります (別名は「、」で区切ります)",
+               messages::LineItems(path, line, text)});
 }
 
 std::u16string ForeignLog(std::u16string_view path, std::u16string_view key, std::int64_t lines,

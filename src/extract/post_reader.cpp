@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "check/date_digits.h"
 #include "extract/body_text.h"
 #include "logs/post_time.h"
 #include "platform/cp932.h"
@@ -9,44 +10,17 @@
 namespace kelvora::extract {
 namespace {
 
-template <class Char>
-bool IsDigit(Char c) {
-  return c >= Char('0') && c <= Char('9');
-}
+using check::Digits;
+using check::IsDigit;
 
-// Up to `most` digits at `at`: how many, with their value.
-template <class Char>
-std::size_t Digits(std::basic_string_view<Char> text, std::size_t at, std::size_t most,
-                   int& value) {
-  std::size_t n = 0;
-  value = 0;
-  while (at + n < text.size() && n < most && IsDigit(text[at + n])) {
-    value = value * 10 + static_cast<int>(text[at + n] - Char('0'));
-    ++n;
-  }
-  return n;
-}
-
-// The date a third field begins with ("2026/01/18", "26/1/18"): YYYYMMDD and where it ends.
+// The date a third field begins with, after blanks ("2026/01/18", "26/1/18", a two-digit year
+// read as 20xx): YYYYMMDD and where it ends.
 template <class Char>
 std::optional<std::int32_t> LeadingDate(std::basic_string_view<Char> field, std::size_t& end) {
-  std::size_t at = 0;
-  while (at < field.size() && (field[at] == Char(' ') || field[at] == Char('\t'))) ++at;
-  int year = 0, month = 0, day = 0;
-  const std::size_t yearDigits = Digits(field, at, 4, year);
-  if (yearDigits != 2 && yearDigits != 4) return std::nullopt;
-  at += yearDigits;
-  for (int* part : {&month, &day}) {
-    if (at >= field.size() || field[at] != Char('/')) return std::nullopt;
-    const std::size_t n = Digits(field, at + 1, 2, *part);
-    if (n == 0) return std::nullopt;
-    at += 1 + n;
-  }
-  if (at < field.size() && IsDigit(field[at])) return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  if (yearDigits == 2) year += 2000;
-  end = at;
-  return year * 10000 + month * 100 + day;
+  const std::optional<check::WrittenDate> date = check::DateAt(field, check::SkipBlanks(field));
+  if (!date) return std::nullopt;
+  end = date->end;
+  return (date->shortYear ? 2000 + date->year : date->year) * 10000 + date->month * 100 + date->day;
 }
 
 // The positions of the first four "<>" of a line (npos where there are fewer).

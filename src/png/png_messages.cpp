@@ -1,15 +1,9 @@
 #include "png/png_messages.h"
 
-#include <initializer_list>
+#include "platform/text_join.h"
 
 namespace kelvora::messages {
 namespace {
-
-std::u16string Join(std::initializer_list<std::u16string_view> parts) {
-  std::u16string text;
-  for (std::u16string_view part : parts) text += part;
-  return text;
-}
 
 std::u16string Decimal(std::uint32_t value) {
   std::u16string text;

@@ -3,20 +3,11 @@
 #include "platform/decimal_text.h"
 #include "platform/default_paths.h"
 #include "platform/log_path.h"
+#include "platform/text_join.h"
 #include "platform/utf8.h"
 
 namespace kelvora::messages {
 namespace {
-
-std::u16string Join(std::initializer_list<std::u16string_view> parts) {
-  std::u16string text;
-  for (std::u16string_view part : parts) text += part;
-  return text;
-}
-
-std::u16string FileLine(std::u16string_view path) {
-  return Join({u"\nファイル: ", PathExcerpt(path)});
-}
 
 std::u16string_view ProblemText(const FileResult& why) {
   using Problem = FileResult::Problem;
@@ -67,11 +58,19 @@ std::u16string Visible(std::u16string_view text) {
   return shown;
 }
 
-namespace {
+std::u16string FileLine(std::u16string_view path) {
+  return Join({u"\nファイル: ", PathExcerpt(path)});
+}
 
 std::u16string LineItems(std::u16string_view path, std::int64_t line) {
   return Join({FileLine(path), u"\n行: ", ToDecimal(line)});
 }
+
+std::u16string LineItems(std::u16string_view path, std::int64_t line, std::u16string_view text) {
+  return Join({LineItems(path, line), u"\n内容: ", Excerpt(text)});
+}
+
+namespace {
 
 std::u16string Quoted(std::u16string_view name) {
   return Join({u"「", Excerpt(name), u"」"});
@@ -147,19 +146,18 @@ std::u16string TooManyKeys(std::u16string_view path, std::int64_t keys) {
 
 std::u16string VoteBeforeCharacter(std::u16string_view path, std::int64_t line,
                                    std::u16string_view text) {
-  return Join({u"Input file の投票行がキャラクター行より前にあります", LineItems(path, line),
-               u"\n内容: ", Excerpt(text)});
+  return Join(
+      {u"Input file の投票行がキャラクター行より前にあります", LineItems(path, line, text)});
 }
 
 std::u16string TabInName(std::u16string_view path, std::int64_t line, std::u16string_view text) {
   return Join({u"キャラクター名に TAB があります (表の列がずれるため使えません)",
-               LineItems(path, line), u"\n内容: ", Excerpt(text)});
+               LineItems(path, line, text)});
 }
 
 std::u16string TooManyCharacters(std::u16string_view path, std::int64_t line,
                                  std::u16string_view text) {
-  return Join({u"キャラクターが多すぎます (32767 人まで)", LineItems(path, line), u"\n内容: ",
-               Excerpt(text)});
+  return Join({u"キャラクターが多すぎます (32767 人まで)", LineItems(path, line, text)});
 }
 
 std::u16string TooManyVotes(std::u16string_view path, std::int64_t line, std::u16string_view name) {

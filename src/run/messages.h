@@ -58,6 +58,12 @@ std::u16string OutOfMemory(std::u16string_view path);
 std::u16string LogFailed(LogError error, std::u16string_view path, std::u16string_view key,
                          const FileResult& why = {}, const std::u16string& currentFolder = {});
 
+// The items naming where a message's cause is: "\nファイル: " and the path (a PathExcerpt);
+// with "\n行: " and the line; with "\n内容: " and the line's text (an Excerpt).
+std::u16string FileLine(std::u16string_view path);
+std::u16string LineItems(std::u16string_view path, std::int64_t line);
+std::u16string LineItems(std::u16string_view path, std::int64_t line, std::u16string_view text);
+
 // "\n理由: " and the system's reason for a failed file operation; empty when it gave none. For a
 // file the run read, also the path it was read by ("\n読み込んだファイル: logs\1.dat").
 std::u16string ReasonLine(const FileResult& why);
