@@ -276,10 +276,7 @@ LRESULT ChartWindow::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
     }
     case WM_DPICHANGED: {
       dpi_ = HIWORD(w);
-      const RECT* suggested = reinterpret_cast<const RECT*>(l);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      MoveToSuggestedRect(window_, l);
       ChooseFont();
       Layout();
       return 0;

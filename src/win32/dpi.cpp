@@ -25,6 +25,13 @@ int WindowDpi(HWND window) {
   return dpi > 0 ? dpi : 96;
 }
 
+void MoveToSuggestedRect(HWND window, LPARAM l, bool takeSize) {
+  const RECT* suggested = reinterpret_cast<const RECT*>(l);
+  SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+               suggested->bottom - suggested->top,
+               SWP_NOZORDER | SWP_NOACTIVATE | (takeSize ? 0 : SWP_NOSIZE));
+}
+
 SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi) {
   static const auto adjust = User32<AdjustForDpiFn>("AdjustWindowRectExForDpi");
   RECT frame = {0, 0, clientWidth, clientHeight};

@@ -336,9 +336,7 @@ LRESULT Form1::OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
       }
       return 0;
     case WM_DPICHANGED: {
-      const RECT* suggested = reinterpret_cast<const RECT*>(l);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+      MoveToSuggestedRect(window_, l, false);
       Layout(HIWORD(w));
       return 0;
     }
