@@ -1,48 +1,13 @@
 #!/usr/bin/env bash
 # Benchmark of the vote extraction on the large poll (200 logs x 5,000 posts, most of them naming
-# one of 500 characters): kelvora-cli --extract against the run (kelvora-cli --yes) on the same
-# logs and the same CPUs (every CPU, one, two), and the peak memory of each. Medians of RUNS runs
-# (default 11) after a warm-up; peak memory is the largest "Maximum resident set size" over three
-# runs. Also the peak memory of extractions from a quarter to twice the posts that name someone.
+# one of 500 characters): kelvora-cli --extract against the run (kelvora-cli --yes --no-check)
+# on the same logs and the same CPUs (every CPU, one, two), and the peak memory of each. Medians
+# of RUNS runs (default 11) after a warm-up; peak memory is the largest "Maximum resident set
+# size" over three runs. Also the peak memory of extractions from a quarter to twice the posts
+# that name someone.
 #   bash bench/extract.sh [RUNS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-runs=${1:-11}
-if ! command -v /usr/bin/time >/dev/null; then
-  bash scripts/install-deps.sh bench
-fi
-jobs=$(nproc); [ "$jobs" -gt 6 ] && jobs=6
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_BUILD_GUI=OFF >/dev/null
-cmake --build build/bench -j "$jobs" --target kelvora-cli make_poll >/dev/null
-cli=${KELVORA_CLI:-$PWD/build/bench/kelvora-cli}
-make_poll=$PWD/build/bench/bench/make_poll
-work=$(mktemp -d -t kelvora-extract-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-
-median_ms() {
-  "$@" >/dev/null 2>&1 || true
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
-
-peak_mib() {
-  local peak=0
-  for _ in 1 2 3; do
-    local kb
-    kb=$(/usr/bin/time -v -o /dev/stdout "$@" 2>/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
-    [ "${kb:-0}" -gt "$peak" ] && peak=$kb
-  done
-  awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}'
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+source "$(dirname "$0")/common.sh"
 
 echo "CPUs: $(nproc); runs per time: $runs; measuring $cli"
 "$make_poll" "$work/large" 200 5000 500 2000 --centiseconds --votes-in-bodies
@@ -53,9 +18,9 @@ printf '| %-12s | %10s | %9s | %6s | %12s | %9s |\n' "large" "extract ms" "run m
 for cpus in all 0 0,1; do
   pin=(); [ "$cpus" != all ] && pin=(taskset -c "$cpus")
   extract=$(median_ms "${pin[@]}" "$cli" --yes --extract extracted.txt skeleton.txt)
-  run=$(median_ms "${pin[@]}" "$cli" --yes)
+  run=$(median_ms "${pin[@]}" $cli_run)
   extractPeak=$(peak_mib "${pin[@]}" "$cli" --yes --extract extracted.txt skeleton.txt)
-  runPeak=$(peak_mib "${pin[@]}" "$cli" --yes)
+  runPeak=$(peak_mib "${pin[@]}" $cli_run)
   printf '| %-12s | %10s | %9s | %6s | %12s | %9s |\n' "CPUs: $cpus" "$extract" "$run" \
     "$(ratio "$extract" "$run")" "$extractPeak" "$runPeak"
 done
